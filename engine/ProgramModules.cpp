@@ -1,0 +1,12 @@
+#include "ProgramModules.h"
+
+#include "toolbox/UDBWStringList.h"
+#include "toolbox/Utools.h"
+
+std::vector<ModuleSteps> ProgramModules() {
+    return {
+        // The table files go at exit even when a later start-up step fails.
+        {"UDBWStringList", nullptr, UDBWStringListShutDown},
+        {"Utools", UtoolsStartUp, UtoolsShutDown},
+    };
+}

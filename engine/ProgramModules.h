@@ -1,0 +1,9 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/ModuleChain.h"
+
+// The program's own modules in their start-up order. The program and the
+// driver start them through a ModuleChain, which shuts them down in reverse.
+std::vector<ModuleSteps> ProgramModules();

@@ -1,0 +1,31 @@
+#include "TempFolder.h"
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+ScratchFolder::ScratchFolder() {
+    if (!dir_.isValid()) throw std::runtime_error("cannot create a temporary folder");
+    path_ = dir_.path().toStdString() + "/";
+}
+
+CurrentFolderGuard::CurrentFolderGuard(const std::string& folder)
+    : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+}
+
+CurrentFolderGuard::~CurrentFolderGuard() { std::filesystem::current_path(previous_); }
+
+std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteWholeFile(const std::string& path, const std::string& content) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) throw std::runtime_error("cannot write " + path);
+    out << content;
+}
+
+bool FileExists(const std::string& path) { return std::filesystem::exists(path); }

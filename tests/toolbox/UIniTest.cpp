@@ -1,0 +1,164 @@
+#include "toolbox/UIni.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/Errors.h"
+#include "support/DiskFull.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+// Loads Content as a settings file into a fresh store.
+class IniFile : public ::testing::Test {
+protected:
+    Mini& Load(const std::string& content) {
+        WriteWholeFile(folder_ / "test.ini", content);
+        store_.LoadFromFile(folder_ / "test.ini");
+        return store_;
+    }
+    std::string Saved() {
+        store_.SaveToFile(folder_ / "saved.ini");
+        return ReadWholeFile(folder_ / "saved.ini");
+    }
+
+    ScratchFolder folder_;
+    Mini store_;
+};
+
+TEST_F(IniFile, MissingFileLoadsEmptyAndReadsGiveDefaults) {
+    Load("[s]\r\nk=v\r\n");
+    store_.LoadFromFile(folder_ / "missing.ini");
+    EXPECT_EQ(store_.SectionCount(), 0);
+    EXPECT_EQ(store_.ReadString("s", "k", "def"), "def");
+    EXPECT_EQ(store_.ReadInteger("s", "k", -3), -3);
+}
+
+TEST_F(IniFile, SectionLinesFollowTheReadingRules) {
+    Load("[\n[]\n[abc\n[ Abc ]\n   [Users]   \n[abc] x\n");
+    ASSERT_EQ(store_.SectionCount(), 6);
+    const std::vector<std::string> names{"", "", "ab", " abc ", "users", "abc] "};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(store_.GetSection(i).Name(), names[i]) << i;
+    EXPECT_EQ(store_.FindSection(""), &store_.GetSection(0));
+    EXPECT_EQ(store_.FindSection("abc"), nullptr);
+    EXPECT_EQ(store_.FindSection("USERS"), &store_.GetSection(4));
+}
+
+TEST_F(IniFile, KeyLinesFollowTheReadingRules) {
+    Load("before=ignored\r\n"
+         "[S]\r\n"
+         "no equals sign\r\n"
+         "  Key = some value  \r\n"
+         "one=two=three\r\n"
+         "=x\r\n"
+         ";comment=kept\r\n"
+         "#hash=kept\r\n"
+         "\t\r\n"
+         "empty=\r\n");
+    const MIniSection* section = store_.FindSection("s");
+    ASSERT_NE(section, nullptr);
+    ASSERT_EQ(section->KeyCount(), 6);
+    EXPECT_EQ(store_.ReadString("s", "key", ""), " some value");
+    EXPECT_EQ(store_.ReadString("s", "one", ""), "two=three");
+    EXPECT_EQ(store_.ReadString("s", "", ""), "x");
+    EXPECT_EQ(store_.ReadString("s", ";comment", ""), "kept");
+    EXPECT_EQ(store_.ReadString("s", "#HASH", ""), "kept");
+    EXPECT_EQ(store_.ReadString("s", "empty", "def"), "def");
+    EXPECT_EQ(store_.ReadInteger("s", "empty", 9), 9);
+    EXPECT_EQ(store_.FindSection("before"), nullptr);
+}
+
+TEST_F(IniFile, RepeatedNamesAreKeptFirstOneReadAllSaved) {
+    Load("[a]\nk=1\nK=2\n[b]\nk=3\n[A]\nk=4\n");
+    EXPECT_EQ(store_.ReadString("a", "k", ""), "1");
+    store_.WriteString("A", "K", "changed");
+    EXPECT_EQ(Saved(), "[a]\r\nk=changed\r\nk=2\r\n\r\n[b]\r\nk=3\r\n\r\n[a]\r\nk=4\r\n\r\n");
+}
+
+TEST_F(IniFile, NamesAreMatchedIgnoringCaseAndWrittenInLowerCase) {
+    store_.WriteString("Users", "Count", "2");
+    store_.WriteString("users", "\xc3\x89T\xc3\xa9", "x");  // only A to Z are lowered
+    EXPECT_EQ(store_.ReadString("USERS", "count", ""), "2");
+    EXPECT_EQ(store_.ReadString("users", "\xc3\xa9t\xc3\xa9", "none"), "none");
+    EXPECT_EQ(Saved(), "[users]\r\ncount=2\r\n\xc3\x89t\xc3\xa9=x\r\n\r\n");
+}
+
+TEST_F(IniFile, IntegersAreWholeNumbersOrRaise) {
+    Load("[n]\na= 12\nb=12abc\nc=1 2\nd=abc\ne=2147483648\nf=-5\n");
+    EXPECT_EQ(store_.ReadInteger("n", "a", 0), 12);
+    EXPECT_EQ(store_.ReadInteger("n", "f", 0), -5);
+    for (const char* key : {"b", "c", "d", "e"}) {
+        try {
+            store_.ReadInteger("n", key, 0);
+            ADD_FAILURE() << key;
+        } catch (const EConvertError& error) {
+            EXPECT_EQ(error.Message(), "'" + store_.ReadString("n", key, "") + "' is not a valid integer value");
+        }
+    }
+    store_.WriteInteger("n", "g", -2147483647 - 1);
+    EXPECT_EQ(store_.ReadString("n", "g", ""), "-2147483648");
+}
+
+TEST_F(IniFile, TextListsAreACountAndNumberedItems) {
+    StringList list{"x", "y", "z", "v", "w"};
+    store_.WriteStrings("Sec", "Old", list);
+    store_.WriteStrings("Sec", "Old", StringList{"p", ""});
+    StringList back{"stale"};
+    store_.ReadStrings("sec", "old", back);
+    EXPECT_EQ(back, (StringList{"p", ""}));
+    EXPECT_EQ(Saved(),
+              "[sec]\r\nold_count=2\r\nold_s1=p\r\nold_s2=\r\nold_s3=z\r\nold_s4=v\r\nold_s5=w\r\n\r\n");
+
+    Load("[s]\nl_count=3\nl_s1=first\n[t]\nl_count=-1\nl_s1=x\n[u]\nl_count=two\n");
+    store_.ReadStrings("s", "l", back);
+    EXPECT_EQ(back, (StringList{"first", "", ""}));
+    store_.ReadStrings("t", "l", back);
+    EXPECT_TRUE(back.Empty());
+    EXPECT_THROW(store_.ReadStrings("u", "l", back), EConvertError);
+}
+
+TEST_F(IniFile, SavesEmptyStoreAsZeroBytesAndIgnoresFailures) {
+    EXPECT_EQ(Saved(), "");
+    store_.WriteString("s", "k", "v");
+    EXPECT_NO_THROW(store_.SaveToFile(folder_ / "missing-folder/x.ini"));
+    EXPECT_FALSE(FileExists(folder_ / "missing-folder"));
+}
+
+TEST_F(IniFile, FailedSaveLeavesTheEarlierFileIntact) {
+    WriteWholeFile(folder_ / "keep.ini", "[old]\r\nk=v\r\n\r\n");
+    store_.WriteString("s", "k", std::string(100000, 'x'));
+    {
+        DiskFull full(64);
+        EXPECT_NO_THROW(store_.SaveToFile(folder_ / "keep.ini"));
+    }
+    EXPECT_EQ(ReadWholeFile(folder_ / "keep.ini"), "[old]\r\nk=v\r\n\r\n");
+}
+
+TEST_F(IniFile, LargeSectionsKeepTheFirstMatchRule) {
+    std::string content = "[big]\r\n";
+    for (int i = 0; i < 100000; ++i) content += "k" + std::to_string(i % 50000) + "=" + std::to_string(i) + "\r\n";
+    Load(content);
+    EXPECT_EQ(store_.FindSection("big")->KeyCount(), 100000);
+    EXPECT_EQ(store_.ReadString("big", "K49999", ""), "49999");
+    EXPECT_EQ(store_.ReadString("big", "k0", ""), "0");
+    store_.FindSection("big", false)->GetKey(0).Clear();  // k0 loses its name: the second k0 answers
+    EXPECT_EQ(store_.ReadString("big", "k0", ""), "50000");
+    EXPECT_EQ(store_.ReadString("big", "", ""), "");
+}
+
+TEST(IniObjectFiles, AreNamedAfterTheClassInTheCurrentFolder) {
+    ScratchCurrentFolder folder;
+    WriteWholeFile("Mdownload.ini", "[a]\r\nb=c\r\n");
+    auto store = LoadObjectIni("Mdownload");
+    EXPECT_EQ(store->ReadString("a", "b", ""), "c");
+    store->Clear();
+    Mini::SaveForAndFree(std::move(store), "Mdownload");
+    EXPECT_EQ(ReadWholeFile("Mdownload.ini"), "");
+
+    auto none = LoadObjectIni(nullptr);
+    EXPECT_EQ(none->SectionCount(), 0);
+    none->WriteString("x", "y", "z");
+    Mini::SaveForAndFree(std::move(none), nullptr);
+    EXPECT_EQ(ReadWholeFile("Mdownload.ini"), "");
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+#include "UIni.h"
+
+#include <filesystem>
+#include <utility>
+
+#include "platform/AsciiCase.h"
+#include "platform/AtomicFile.h"
+#include "platform/Errors.h"
+#include "platform/IntConvert.h"
+#include "platform/TextFile.h"
+
+namespace {
+
+// Blanks and control characters: every byte from 0 to 32.
+std::string_view StripControls(std::string_view text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
+    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
+    return text.substr(begin, end - begin);
+}
+
+bool IsReadableFile(const std::string& fileName) {
+    std::error_code error;
+    return std::filesystem::exists(fileName, error) && !std::filesystem::is_directory(fileName, error);
+}
+
+}  // namespace
+
+void Mini::Clear() {
+    sections_.clear();
+    index_.Clear();
+    indexStale_ = false;
+}
+
+const MIniSection* Mini::FindSection(std::string_view name) const {
+    if (indexStale_) {
+        index_.Rebuild(SectionCount(), NameAt());
+        indexStale_ = false;
+    }
+    const int position = index_.Find(name, NameAt());
+    return position < 0 ? nullptr : &sections_[static_cast<std::size_t>(position)];
+}
+
+MIniSection* Mini::FindSection(std::string_view name, bool createWhenMissing) {
+    auto* section = const_cast<MIniSection*>(std::as_const(*this).FindSection(name));
+    if (!section && createWhenMissing) section = AddSection(name);
+    return section;
+}
+
+MIniSection* Mini::AddSection(std::string_view name) {
+    MIniSection& section = sections_.emplace_back(name);
+    section.owner_ = this;
+    if (!indexStale_) index_.Append(SectionCount() - 1, NameAt());
+    return &section;
+}
+
+MIniSection& Mini::GetSection(int index) {
+    if (index < 0 || index >= SectionCount())
+        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+    return sections_[static_cast<std::size_t>(index)];
+}
+
+void Mini::ParseLine(std::string_view raw, MIniSection*& current) {
+    const std::string_view line = StripControls(raw);
+    if (line.empty()) return;
+    if (line.front() == '[') {
+        // The last character goes whether or not it is "]"; the name is not stripped.
+        current = AddSection(line.size() >= 2 ? line.substr(1, line.size() - 2) : std::string_view{});
+        return;
+    }
+    if (!current) return;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) return;
+    current->AddKey(StripControls(line.substr(0, equals)))->SetValue(std::string(line.substr(equals + 1)));
+}
+
+void Mini::LoadFromFile(const std::string& fileName) {
+    Clear();
+    if (!IsReadableFile(fileName)) return;
+    TextFileReader file(fileName);
+    MIniSection* current = nullptr;
+    while (!file.Eof()) ParseLine(file.ReadLineInPlace(), current);
+}
+
+void Mini::SaveToFile(const std::string& fileName) const {
+    try {
+        AtomicFileWriter file(fileName);
+        std::string lines;
+        for (const MIniSection& section : sections_) {
+            lines.clear();
+            section.WriteTo(lines);
+            file.Write(lines);
+        }
+        file.Commit();
+    } catch (const Exception&) {
+        // A settings file that cannot be written is not reported; the old one stays.
+    }
+}
+
+std::string Mini::ReadString(std::string_view section, std::string_view key,
+                             std::string_view defaultValue) const {
+    const MIniSection* found = FindSection(section);
+    return found ? found->ReadValue(key, defaultValue) : std::string(defaultValue);
+}
+
+std::int32_t Mini::ReadInteger(std::string_view section, std::string_view key,
+                               std::int32_t defaultValue) const {
+    return StrToInt(ReadString(section, key, IntToStr(defaultValue)));
+}
+
+void Mini::WriteString(std::string_view section, std::string_view key, std::string value) {
+    FindSection(section, true)->WriteValue(key, std::move(value));
+}
+
+void Mini::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
+    WriteString(section, key, IntToStr(value));
+}
+
+namespace {
+
+// Key + "_S" + Number, built in one reused buffer.
+class ItemKey {
+public:
+    explicit ItemKey(std::string_view key) : text_(std::string(key) + "_S"), prefix_(text_.size()) {}
+    const std::string& operator()(int number) {
+        text_.resize(prefix_);
+        text_ += IntToStr(number);
+        return text_;
+    }
+
+private:
+    std::string text_;
+    std::size_t prefix_;
+};
+
+}  // namespace
+
+void Mini::ReadStrings(std::string_view section, std::string_view key, StringList& list) const {
+    list.Clear();
+    const std::int32_t count = ReadInteger(section, std::string(key) + "_COUNT", 0);
+    const MIniSection* found = FindSection(section);
+    ItemKey itemKey(key);
+    for (std::int32_t i = 1; i <= count; ++i) list.Add(found ? found->ReadValue(itemKey(i), "") : std::string());
+}
+
+void Mini::WriteStrings(std::string_view section, std::string_view key, const StringList& list) {
+    WriteInteger(section, std::string(key) + "_COUNT", list.Count());
+    MIniSection* target = FindSection(section, true);
+    ItemKey itemKey(key);
+    for (int i = 0; i < list.Count(); ++i) target->WriteValue(itemKey(i + 1), list[i]);
+}
+
+void Mini::SaveForAndFree(std::unique_ptr<Mini> store, const char* className) {
+    if (className && store) store->SaveToFile(std::string(className) + ".ini");
+}
+
+std::unique_ptr<Mini> LoadObjectIni(const char* className) {
+    auto store = std::make_unique<Mini>();
+    if (className) store->LoadFromFile(std::string(className) + ".ini");
+    return store;
+}

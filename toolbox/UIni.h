@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "UIniSection.h"
+#include "platform/FoldedIndex.h"
+#include "platform/StringList.h"
+
+// The settings store: a sectioned name=value text file held in memory, read and
+// written whole. Section and key names are matched ignoring the case of A to Z
+// and stored in lower case. Names are never merged: a file that repeats a
+// section or a key keeps every copy, look-ups find the first, saving writes all.
+class Mini {
+public:
+    Mini() = default;
+    Mini(const Mini&) = delete;
+    Mini& operator=(const Mini&) = delete;
+
+    void Clear();
+
+    // Replaces the content by the file's. A missing file leaves the store empty;
+    // a file that cannot be read raises EInOutError, keeping what was read.
+    void LoadFromFile(const std::string& fileName);
+    // Writes the whole store to the file. Never reports a failure: the earlier
+    // file then stays as it was.
+    void SaveToFile(const std::string& fileName) const;
+
+    std::string ReadString(std::string_view section, std::string_view key,
+                           std::string_view defaultValue) const;
+    // Raises EConvertError when the stored text is not a whole number.
+    std::int32_t ReadInteger(std::string_view section, std::string_view key,
+                             std::int32_t defaultValue) const;
+    void WriteString(std::string_view section, std::string_view key, std::string value);
+    void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
+
+    // A text list under Key: Key + "_COUNT" holds the count, Key + "_S" + i item i.
+    void ReadStrings(std::string_view section, std::string_view key, StringList& list) const;
+    void WriteStrings(std::string_view section, std::string_view key, const StringList& list);
+
+    MIniSection* FindSection(std::string_view name, bool createWhenMissing);
+    const MIniSection* FindSection(std::string_view name) const;
+    MIniSection* AddSection(std::string_view name);
+    // Index from 0; must lie below SectionCount().
+    MIniSection& GetSection(int index);
+    int SectionCount() const { return static_cast<int>(sections_.size()); }
+
+    // Saves the store to the file named after ClassName + ".ini" in the current
+    // folder (nothing is saved when ClassName is null), then frees the store.
+    static void SaveForAndFree(std::unique_ptr<Mini> store, const char* className);
+
+private:
+    friend class MIniSection;
+
+    void SectionRenamed() { indexStale_ = true; }
+    auto NameAt() const {
+        return [this](int position) -> std::string_view {
+            return sections_[static_cast<std::size_t>(position)].name_;
+        };
+    }
+    void ParseLine(std::string_view line, MIniSection*& current);
+
+    std::deque<MIniSection> sections_;
+    mutable FoldedIndex index_;
+    mutable bool indexStale_ = false;
+};
+
+// A new store holding the file named after ClassName + ".ini" in the current
+// folder; an empty store, touching no file, when ClassName is null.
+std::unique_ptr<Mini> LoadObjectIni(const char* className);
