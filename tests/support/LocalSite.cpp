@@ -101,6 +101,14 @@ void LocalSite::Answer(const std::string& path, int status, const std::string& b
     Set(path, std::move(reply));
 }
 
+void LocalSite::RequireLogin(const std::string& path, const std::string& body) {
+    Reply reply;
+    reply.status = 401;
+    reply.body = body;
+    reply.login = true;
+    Set(path, std::move(reply));
+}
+
 void LocalSite::Redirect(const std::string& path, const std::string& location, int status) {
     Reply reply;
     reply.status = status;
@@ -172,6 +180,7 @@ void LocalSite::Respond(const httplib::Request& request, httplib::Response& resp
     } else {
         response.status = reply.status;
         response.set_content(reply.body, reply.contentType);
+        if (reply.login) response.set_header("WWW-Authenticate", "Basic realm=\"LocalSite\"");
     }
 }
 

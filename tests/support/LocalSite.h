@@ -49,6 +49,9 @@ public:
                const std::string& contentType = "text/html");
     // Path answers Status with Body.
     void Answer(const std::string& path, int status, const std::string& body = "");
+    // Path asks for a user name and password (HTTP Basic) and answers 401 with
+    // Body to every request, whatever credentials come with it.
+    void RequireLogin(const std::string& path, const std::string& body);
     // Path redirects to Location (absolute, or relative to the site).
     void Redirect(const std::string& path, const std::string& location, int status = 302);
     // Path answers 200 with Body after Delay; a site being destroyed stops waiting.
@@ -68,6 +71,7 @@ private:
         std::string body;
         std::string contentType = "text/html";
         std::string location;
+        bool login = false;
         std::chrono::milliseconds delay{0};
         std::optional<std::size_t> declaredLength;
     };

@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/Errors.h"
+#include "platform/WebBrowser.h"
+#include "support/LocalSite.h"
+
+namespace {
+
+constexpr int kPatience = 90000;  // ms; a limit against hanging, not a timing check
+
+// Runs the event loop until Done holds. QTest::qWait and qWaitFor sleep between
+// rounds of events, which stretches each of the engine's many small steps: a
+// page then takes seconds to load instead of a fraction of one.
+bool WaitUntil(const std::function<bool()>& done) {
+    QEventLoop loop;
+    QTimer poll;
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (done() || clock.elapsed() > kPatience) loop.quit();
+    });
+    poll.start(5);
+    if (!done()) loop.exec();
+    return done();
+}
+
+std::string Page(const std::string& title, const std::string& script = "") {
+    return "<html><head><title>" + title + "</title><script>" + script + "</script></head><body>" +
+           title + "</body></html>";
+}
+
+// One slot for many controls, told apart by the sender, as a window does.
+class Receiver : public QObject {
+public:
+    struct Report {
+        QObject* sender;
+        WebBrowser* argument;
+        std::string address;
+    };
+
+    void Listen(WebBrowser& browser) {
+        connect(&browser, &WebBrowser::DocumentComplete, this, &Receiver::DocumentComplete);
+    }
+    void DocumentComplete(WebBrowser* browser) {
+        reports.push_back({sender(), browser, browser->LocationURL()});
+    }
+    bool WaitFor(std::size_t count) {
+        return WaitUntil([&] { return reports.size() >= count; });
+    }
+
+    std::vector<Report> reports;
+};
+
+// Closes every modal dialog that shows while it lives and remembers its class.
+class DialogWatch {
+public:
+    DialogWatch() {
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                seen.push_back(dialog->metaObject()->className());
+                dialog->close();
+            }
+        });
+        poll_.start(5);
+    }
+    std::vector<std::string> seen;
+
+private:
+    QTimer poll_;
+};
+
+class WebBrowserTest : public ::testing::Test {
+protected:
+    WebBrowser& NewBrowser(bool silent = true) {
+        browsers_.push_back(std::make_unique<WebBrowser>());
+        browsers_.back()->SetSilent(silent);
+        browsers_.back()->resize(640, 480);
+        browsers_.back()->show();
+        return *browsers_.back();
+    }
+    // Navigates and waits for the document-complete report.
+    bool Load(WebBrowser& browser, const std::string& address) {
+        QSignalSpy done(&browser, &WebBrowser::DocumentComplete);
+        browser.Navigate(address);
+        return done.wait(kPatience);
+    }
+    static bool TitleBecomes(WebBrowser& browser, const QString& title) {
+        return WaitUntil([&] { return browser.title() == title; });
+    }
+
+    LocalSite site_;  // outlives the controls, which hold connections to it
+    std::vector<std::unique_ptr<WebBrowser>> browsers_;
+};
+
+TEST_F(WebBrowserTest, NavigateLoadsThePageAndReportsItWithTheControlAsSender) {
+    site_.Serve("/one.html", Page("One"));
+    site_.Serve("/caf\xc3\xa9.html", Page("Two"));
+    WebBrowser& first = NewBrowser();
+    WebBrowser& second = NewBrowser();
+    Receiver receiver;
+    receiver.Listen(first);
+    receiver.Listen(second);
+
+    first.Navigate(site_.Url("/one.html"));
+    // Given as UTF-8 text and without a scheme, as typed into an address bar.
+    second.Navigate("127.0.0.1:" + std::to_string(site_.Port()) + "/caf\xc3\xa9.html");
+    ASSERT_TRUE(receiver.WaitFor(2));
+
+    ASSERT_EQ(receiver.reports.size(), 2u);
+    for (const Receiver::Report& report : receiver.reports) {
+        EXPECT_EQ(report.sender, report.argument);
+        if (report.sender == &first) {
+            EXPECT_EQ(report.address, site_.Url("/one.html"));
+            EXPECT_EQ(first.title(), "One");
+        } else {
+            EXPECT_EQ(report.sender, &second);
+            EXPECT_EQ(report.address, site_.Url("/caf\xc3\xa9.html"));
+            EXPECT_EQ(second.title(), "Two");
+        }
+    }
+    EXPECT_NE(receiver.reports[0].sender, receiver.reports[1].sender);
+}
+
+TEST_F(WebBrowserTest, ALoadReplacedByAnotherIsNotReportedButAFailedOneIs) {
+    site_.Slow("/slow.html", std::chrono::minutes(1), Page("Slow"));
+    site_.Serve("/fast.html", Page("Fast"));
+    WebBrowser& browser = NewBrowser();
+    Receiver receiver;
+    receiver.Listen(browser);
+
+    browser.Navigate(site_.Url("/slow.html"));
+    ASSERT_TRUE(WaitUntil([&] { return site_.Requests().size() == 1; }));
+    browser.Navigate(site_.Url("/fast.html"));
+    ASSERT_TRUE(receiver.WaitFor(1));
+    EXPECT_EQ(receiver.reports[0].address, site_.Url("/fast.html"));
+
+    // Nothing listens on a closed site's port: the control shows its error page.
+    std::string unreachable;
+    {
+        LocalSite closed;
+        unreachable = closed.Url("/gone.html");
+    }
+    browser.Navigate(unreachable);
+    ASSERT_TRUE(receiver.WaitFor(2));
+    EXPECT_EQ(receiver.reports.size(), 2u);  // nothing came for the slow page
+    EXPECT_EQ(receiver.reports[1].address, unreachable);
+}
+
+TEST_F(WebBrowserTest, AMoveWithinTheShownDocumentIsReportedToo) {
+    site_.Serve("/article.html", Page("Article"));
+    WebBrowser& browser = NewBrowser();
+    Receiver receiver;
+    receiver.Listen(browser);
+
+    browser.Navigate(site_.Url("/article.html#top"));
+    ASSERT_TRUE(receiver.WaitFor(1));
+    browser.Navigate(site_.Url("/article.html#comments"));  // no load: the page scrolls
+    ASSERT_TRUE(receiver.WaitFor(2));
+    EXPECT_EQ(receiver.reports[1].address, site_.Url("/article.html#comments"));
+    browser.Navigate(site_.Url("/article.html"));  // loaded again
+    ASSERT_TRUE(receiver.WaitFor(3));
+
+    EXPECT_EQ(receiver.reports.size(), 3u);
+    const std::vector<std::string> requests = site_.Requests();
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), "/article.html"), 2);
+}
+
+TEST_F(WebBrowserTest, SilentPageScriptsGoOnWithoutADialog) {
+    // Alert returns, confirm and prompt answer as cancelled, window.open opens nothing.
+    site_.Serve("/ask.html",
+                Page("Asking",
+                     "alert('Hello');"
+                     "var sure = confirm('Sure?');"
+                     "var name = prompt('Name?', 'x');"
+                     "var popup = window.open('/ask.html');"
+                     "document.title = 'answered ' + sure + ' ' + name + ' ' + popup;"));
+    DialogWatch watch;
+    WebBrowser& browser = NewBrowser();
+    ASSERT_TRUE(Load(browser, site_.Url("/ask.html")));
+    EXPECT_TRUE(TitleBecomes(browser, "answered false null null")) << browser.title().toStdString();
+    EXPECT_TRUE(watch.seen.empty());
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != &browser) {
+            EXPECT_FALSE(window->isVisible()) << window->metaObject()->className();
+        }
+    }
+}
+
+TEST_F(WebBrowserTest, APageOutsideSilentModeShowsItsDialogs) {
+    // The counterpart of the silent test: the watch does see a page's dialog.
+    site_.Serve("/alert.html", Page("Alert", "alert('Hello'); document.title = 'after';"));
+    DialogWatch watch;
+    WebBrowser& browser = NewBrowser(false);
+    ASSERT_TRUE(Load(browser, site_.Url("/alert.html")));
+    EXPECT_TRUE(TitleBecomes(browser, "after"));
+    EXPECT_FALSE(watch.seen.empty());
+}
+
+TEST_F(WebBrowserTest, AuthenticationIsRefusedWithoutADialog) {
+    site_.RequireLogin("/members.html", Page("Login refused"));
+    DialogWatch watch;
+    WebBrowser& browser = NewBrowser();
+    ASSERT_TRUE(Load(browser, site_.Url("/members.html")));
+    EXPECT_TRUE(TitleBecomes(browser, "Login refused"));
+    EXPECT_EQ(site_.Requests().size(), 1u);  // no second try with credentials
+    EXPECT_TRUE(watch.seen.empty());
+}
+
+TEST_F(WebBrowserTest, ABadCertificateIsRefused) {
+    // The test site's certificate is signed by nobody the engine trusts.
+    LocalSite secure(VELKARO_FIXTURES "tls/certificate.pem", VELKARO_FIXTURES "tls/key.pem");
+    secure.Serve("/secret.html", Page("Secret"));
+    DialogWatch watch;
+    WebBrowser& browser = NewBrowser();
+    ASSERT_TRUE(Load(browser, secure.Url("/secret.html")));
+    EXPECT_NE(browser.title(), "Secret");
+    EXPECT_TRUE(secure.Requests().empty());
+    EXPECT_TRUE(watch.seen.empty());
+}
+
+TEST_F(WebBrowserTest, ControlsShareOneProfile) {
+    site_.Serve("/set.html", Page("Set",
+                                  "document.cookie = 'reader=42; max-age=3600';"
+                                  "document.title = 'set';"));
+    site_.Serve("/get.html", Page("Get", "document.title = 'cookie ' + document.cookie;"));
+    WebBrowser& setter = NewBrowser();
+    WebBrowser& getter = NewBrowser();
+    ASSERT_TRUE(Load(setter, site_.Url("/set.html")));
+    ASSERT_TRUE(TitleBecomes(setter, "set"));
+    ASSERT_TRUE(Load(getter, site_.Url("/get.html")));
+    EXPECT_TRUE(TitleBecomes(getter, "cookie reader=42")) << getter.title().toStdString();
+
+    EXPECT_THROW(UseBrowserProfileFolder("/elsewhere"), Exception);
+}
+
+TEST(PrepareWebBrowsers, RunsOnlyBeforeTheApplicationExists) {
+    EXPECT_THROW(PrepareWebBrowsers(), Exception);
+}
+
+TEST(PrepareWebBrowsers, TurnsTheSandboxOffOnlyForRootAndSaysSoOnce) {
+    // This test program prepares the engine at its start; listing its tests
+    // starts no browser.
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("QTWEBENGINE_DISABLE_SANDBOX");
+    program.setProcessEnvironment(environment);
+    program.start(QCoreApplication::applicationFilePath(), {"--gtest_list_tests"});
+    ASSERT_TRUE(program.waitForFinished(kPatience));
+    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_EQ(errors.count("web browser runs without its sandbox"), geteuid() == 0 ? 1 : 0)
+        << errors.toStdString();
+
+    EXPECT_EQ(qgetenv("QTWEBENGINE_DISABLE_SANDBOX") == "1", geteuid() == 0);
+    EXPECT_TRUE(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--disable-background-networking"));
+}
+
+}  // namespace
