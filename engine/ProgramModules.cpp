@@ -1,10 +1,13 @@
 #include "ProgramModules.h"
 
 #include "toolbox/UDBWStringList.h"
+#include "toolbox/ULog.h"
 #include "toolbox/Utools.h"
 
 std::vector<ModuleSteps> ProgramModules() {
     return {
+        // The debug list is first up and last down: every later step may add to it.
+        {"ULog", ULogStartUp, ULogShutDown},
         // The table files go at exit even when a later start-up step fails.
         {"UDBWStringList", nullptr, UDBWStringListShutDown},
         {"Utools", UtoolsStartUp, UtoolsShutDown},

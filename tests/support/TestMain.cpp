@@ -1,11 +1,21 @@
 // Every test program runs with a real QApplication on the offscreen platform,
-// so widgets can be created without a display.
+// so widgets can be created without a display. The program-wide log exists, off,
+// as it does in the program when "dolog.txt" is missing; LogCapture turns it on.
 #include <QApplication>
 #include <gmock/gmock.h>
+
+#include "toolbox/ULog.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
-    return RUN_ALL_TESTS();
+    MLog quietLog;
+    Log = &quietLog;
+    StringList debugList;
+    DebugList = &debugList;
+    const int result = RUN_ALL_TESTS();
+    Log = nullptr;
+    DebugList = nullptr;
+    return result;
 }

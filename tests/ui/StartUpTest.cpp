@@ -39,6 +39,7 @@ TEST_F(ProgramCopy, MakesItsFoldersBesideItselfAndCleansTheCurrentFolder) {
         EXPECT_TRUE(fs::is_directory(programFolder_ / name)) << name;
     EXPECT_FALSE(fs::exists(currentFolder_ / "temp"));
     EXPECT_FALSE(fs::exists(currentFolder_ / "MDBWStringList7.db"));
+    EXPECT_TRUE(FileExists(currentFolder_ / "debug.txt"));
 }
 
 TEST_F(ProgramCopy, AFolderThatCannotBeMadeStopsTheStartInOrder) {
@@ -52,8 +53,9 @@ TEST_F(ProgramCopy, AFolderThatCannotBeMadeStopsTheStartInOrder) {
     EXPECT_TRUE(fs::is_directory(programFolder_ / "temp"));
     EXPECT_FALSE(fs::exists(programFolder_ / "_backup"));
     EXPECT_FALSE(fs::exists(programFolder_ / "report"));
-    // the modules already started still shut down
+    // the modules already started still shut down, the debug list last
     EXPECT_FALSE(fs::exists(currentFolder_ / "MDBWStringList7.db"));
+    EXPECT_TRUE(ReadWholeFile(currentFolder_ / "debug.txt").starts_with("-----------"));
 }
 
 }  // namespace
