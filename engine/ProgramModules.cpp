@@ -1,12 +1,14 @@
 #include "ProgramModules.h"
 
 #include "toolbox/UDBWStringList.h"
+#include "toolbox/UProgress.h"
 #include "toolbox/Utools.h"
 
 std::vector<ModuleSteps> ProgramModules() {
     return {
         // The table files go at exit even when a later start-up step fails.
         {"UDBWStringList", nullptr, UDBWStringListShutDown},
+        {"UProgress", UProgressStartUp, UProgressShutDown},
         {"Utools", UtoolsStartUp, UtoolsShutDown},
     };
 }
