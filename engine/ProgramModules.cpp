@@ -2,6 +2,7 @@
 
 #include "toolbox/UDBWStringList.h"
 #include "toolbox/ULog.h"
+#include "toolbox/UProgress.h"
 #include "toolbox/Utools.h"
 
 std::vector<ModuleSteps> ProgramModules() {
@@ -10,6 +11,7 @@ std::vector<ModuleSteps> ProgramModules() {
         {"ULog", ULogStartUp, ULogShutDown},
         // The table files go at exit even when a later start-up step fails.
         {"UDBWStringList", nullptr, UDBWStringListShutDown},
+        {"UProgress", UProgressStartUp, UProgressShutDown},
         {"Utools", UtoolsStartUp, UtoolsShutDown},
     };
 }

@@ -85,3 +85,9 @@ void LoadFormLocation(QWidget* form);
 // order and sets TempFolder and TempHtmlFile. A failure ends it at that folder.
 void UtoolsStartUp();
 void UtoolsShutDown();
+
+// ---- Time spans ------------------------------------------------------------
+
+// Span, a time span in seconds, in whole seconds: "90s", "-3s". Halves go to the
+// even neighbour (2.5 seconds gives "2s").
+std::string SecondsText(double span);
