@@ -28,3 +28,9 @@ class EListError : public Exception {
 public:
     using Exception::Exception;
 };
+
+// An address that could not be fetched into its file: "Error downloading URL: %s".
+class EDownloadError : public Exception {
+public:
+    using Exception::Exception;
+};

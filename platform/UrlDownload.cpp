@@ -1,0 +1,114 @@
+#include "UrlDownload.h"
+
+#include <curl/curl.h>
+
+#include <exception>
+#include <optional>
+
+#include "AtomicFile.h"
+#include "Errors.h"
+
+namespace {
+
+// libcurl's process-wide set-up, done once by whichever downloader comes first.
+// It is never undone: downloaders may live until the very end of the program.
+bool TransferLibraryReady() {
+    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return ready;
+}
+
+struct Transfer {
+    AtomicFileWriter& file;
+    std::string writeError;
+};
+
+// libcurl is C: an exception must not pass through it. A write that fails is
+// remembered and answered with 0, which makes libcurl stop the transfer.
+size_t WriteBody(char* data, size_t size, size_t count, void* context) {
+    auto* transfer = static_cast<Transfer*>(context);
+    const size_t bytes = size * count;
+    try {
+        transfer->file.Write({data, bytes});
+    } catch (const std::exception& error) {
+        transfer->writeError = error.what();
+        return 0;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+UrlDownloader::UrlDownloader() : handle_(TransferLibraryReady() ? curl_easy_init() : nullptr) {
+    if (!handle_) return;  // every download then fails with the usual error
+    CURL* curl = handle_;
+    // Nothing but web pages: no file://, no other scheme, also not by a redirect.
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    // Time-outs by signal are unsafe in a program with threads.
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Velkaro/" VELKARO_VERSION);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
+    SetConnectTimeout(kDefaultConnectTimeout);
+    SetTransferTimeout(kDefaultTransferTimeout);
+}
+
+UrlDownloader::~UrlDownloader() {
+    if (handle_) curl_easy_cleanup(handle_);
+}
+
+void UrlDownloader::SetConnectTimeout(std::chrono::milliseconds timeout) {
+    if (handle_)
+        curl_easy_setopt(handle_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeout.count()));
+}
+
+void UrlDownloader::SetTransferTimeout(std::chrono::milliseconds timeout) {
+    if (handle_) curl_easy_setopt(handle_, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
+}
+
+void UrlDownloader::Fail(const std::string& url, const std::string& detail) {
+    errorDetail_ = detail;
+    throw EDownloadError("Error downloading URL: " + url);
+}
+
+void UrlDownloader::Download(const std::string& url, const std::string& fileName) {
+    errorDetail_.clear();
+    if (!handle_) Fail(url, "the transfer library could not be started");
+    // libcurl takes the address up to its first NUL byte: it would fetch
+    // another address than the one asked for.
+    if (url.find('\0') != std::string::npos) Fail(url, "the address holds a NUL byte");
+
+    std::optional<AtomicFileWriter> file;
+    try {
+        file.emplace(fileName);
+    } catch (const EInOutError& error) {
+        Fail(url, error.Message());
+    }
+
+    Transfer transfer{*file, {}};
+    char curlError[CURL_ERROR_SIZE] = "";
+    curl_easy_setopt(handle_, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(handle_, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(handle_, CURLOPT_ERRORBUFFER, curlError);
+    const CURLcode result = curl_easy_perform(handle_);
+    curl_easy_setopt(handle_, CURLOPT_ERRORBUFFER, nullptr);
+    curl_easy_setopt(handle_, CURLOPT_WRITEDATA, nullptr);
+
+    if (result != CURLE_OK) {
+        if (!transfer.writeError.empty()) Fail(url, transfer.writeError);
+        Fail(url, curlError[0] ? curlError : curl_easy_strerror(result));
+    }
+    // An error answer's body is a page about the error, not the page asked for.
+    long status = 0;
+    curl_easy_getinfo(handle_, CURLINFO_RESPONSE_CODE, &status);
+    if (status >= 400) Fail(url, "HTTP status " + std::to_string(status));
+
+    try {
+        file->Commit();
+    } catch (const EInOutError& error) {
+        Fail(url, error.Message());
+    }
+}

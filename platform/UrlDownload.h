@@ -1,0 +1,43 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+
+// Fetches web addresses into files, synchronously on the calling thread.
+// One downloader keeps one transfer handle for all its downloads, so the
+// connection to a host stays open from one download to the next.
+//
+// Only http and https are fetched, also when a server redirects (at most 10
+// redirects); https certificates are verified. A download fails when the host
+// cannot be reached, a time-out passes, the server answers with status 400 or
+// above, the body arrives cut short, or the file cannot be written. The body
+// is written beside the target file and renamed over it only when all of it
+// arrived, so a failed download leaves an earlier target file as it was.
+// Every failure raises EDownloadError, "Error downloading URL: %s" with the
+// address; what went wrong is kept in ErrorDetail for diagnostics.
+class UrlDownloader {
+public:
+    static constexpr std::chrono::milliseconds kDefaultConnectTimeout{15000};
+    static constexpr std::chrono::milliseconds kDefaultTransferTimeout{60000};
+
+    UrlDownloader();
+    ~UrlDownloader();
+    UrlDownloader(const UrlDownloader&) = delete;
+    UrlDownloader& operator=(const UrlDownloader&) = delete;
+
+    // Fetches Url into FileName (created, or replaced when it exists).
+    void Download(const std::string& url, const std::string& fileName);
+
+    // Time allowed to open a connection, and for a whole download.
+    void SetConnectTimeout(std::chrono::milliseconds timeout);
+    void SetTransferTimeout(std::chrono::milliseconds timeout);
+
+    // Why the last download failed (empty after a success).
+    const std::string& ErrorDetail() const { return errorDetail_; }
+
+private:
+    [[noreturn]] void Fail(const std::string& url, const std::string& detail);
+
+    void* handle_;  // libcurl's easy handle
+    std::string errorDetail_;
+};

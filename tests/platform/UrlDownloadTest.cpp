@@ -1,0 +1,215 @@
+#include "platform/UrlDownload.h"
+
+#include <arpa/inet.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/Errors.h"
+#include "support/LocalSite.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using namespace std::chrono_literals;
+
+// A port on 127.0.0.1 that is taken but not listened on: connecting to it is
+// refused at once, and nothing else can start listening there meanwhile.
+class RefusingPort {
+public:
+    RefusingPort() : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (socket_ < 0 || ::bind(socket_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+            ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            throw std::runtime_error("cannot take a port");
+        port_ = ntohs(address.sin_port);
+    }
+    ~RefusingPort() { ::close(socket_); }
+    int Port() const { return port_; }
+
+private:
+    int socket_;
+    int port_ = 0;
+};
+
+std::size_t EntriesIn(const std::string& folder) {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++count;
+    return count;
+}
+
+// Bytes of every value, NULs included, over several of libcurl's write calls.
+std::string BinaryBody(std::size_t size) {
+    std::string body(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) body[i] = static_cast<char>(i * 7 % 256);
+    return body;
+}
+
+class UrlDownloadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        site_.Serve("/page.htm", "<html>page</html>");
+        site_.Answer("/missing", 404, "<html>not here</html>");
+        site_.Answer("/broken", 500, "<html>server fault</html>");
+        site_.CutShort("/cut", std::string(100, 'x'), 1000);
+        site_.Redirect("/loop", "/loop");
+        site_.Redirect("/to-file", "file:///etc/hostname");
+        // "/hopN" reaches "/end" after N redirects.
+        site_.Serve("/end", "arrived");
+        site_.Redirect("/hop1", "/end");
+        for (int n = 2; n <= 11; ++n)
+            site_.Redirect("/hop" + std::to_string(n), "/hop" + std::to_string(n - 1));
+    }
+
+    // The message of the download error that Url raises, or "no error".
+    std::string FailureOf(const std::string& url) {
+        try {
+            downloader_.Download(url, Target());
+        } catch (const EDownloadError& error) {
+            return error.Message();
+        }
+        return "no error";
+    }
+
+    std::string Target() const { return folder_ / "page.htm"; }
+
+    LocalSite site_;  // outlives the downloader, which holds a connection to it
+    ScratchFolder folder_;
+    UrlDownloader downloader_;
+};
+
+TEST_F(UrlDownloadTest, WritesTheBodyAndReplacesAnEarlierFile) {
+    const std::string big = BinaryBody(300 * 1024);
+    site_.Serve("/big.bin", big, "application/octet-stream");
+
+    downloader_.Download(site_.Url("/big.bin"), Target());
+    EXPECT_EQ(ReadWholeFile(Target()), big);
+    downloader_.Download(site_.Url("/page.htm"), Target());
+    EXPECT_EQ(ReadWholeFile(Target()), "<html>page</html>");
+
+    EXPECT_EQ(EntriesIn(folder_.Path()), 1u);
+    EXPECT_EQ(downloader_.ErrorDetail(), "");
+    EXPECT_THAT(site_.Requests(), ElementsAre("/big.bin", "/page.htm"));
+}
+
+TEST_F(UrlDownloadTest, FailuresRaiseTheErrorAndLeaveTheTargetAsItWas) {
+    RefusingPort refusing;
+    const std::string port = std::to_string(site_.Port());
+    const std::string urls[] = {
+        site_.Url("/missing"),
+        site_.Url("/broken"),
+        site_.Url("/cut"),
+        site_.Url("/loop"),
+        site_.Url("/hop11"),  // one redirect more than allowed
+        site_.Url("/to-file"),
+        "http://127.0.0.1:" + std::to_string(refusing.Port()) + "/page.htm",
+        "file:///etc/hostname",
+        "ftp://127.0.0.1:" + port + "/page.htm",
+    };
+    for (const std::string& url : urls) {
+        SCOPED_TRACE(url);
+        std::filesystem::remove(Target());
+        EXPECT_EQ(FailureOf(url), "Error downloading URL: " + url);
+        EXPECT_FALSE(FileExists(Target()));
+        EXPECT_NE(downloader_.ErrorDetail(), "");
+
+        WriteWholeFile(Target(), "earlier");
+        EXPECT_EQ(FailureOf(url), "Error downloading URL: " + url);
+        EXPECT_EQ(ReadWholeFile(Target()), "earlier");
+        EXPECT_EQ(EntriesIn(folder_.Path()), 1u);  // no temporary file left behind
+    }
+}
+
+TEST_F(UrlDownloadTest, AnAddressHoldingANulByteIsNotFetchedCut) {
+    EXPECT_THROW(downloader_.Download(site_.Url("/page.htm") + '\0' + ".htm", Target()),
+                 EDownloadError);
+    EXPECT_FALSE(FileExists(Target()));
+    EXPECT_TRUE(site_.Requests().empty());
+}
+
+TEST_F(UrlDownloadTest, FollowsUpToTenRedirects) {
+    downloader_.Download(site_.Url("/hop10"), Target());
+    EXPECT_EQ(ReadWholeFile(Target()), "arrived");
+    EXPECT_EQ(site_.Requests().size(), 11u);
+    EXPECT_EQ(site_.Requests().back(), "/end");
+}
+
+TEST_F(UrlDownloadTest, AServerSlowerThanTheTimeOutFails) {
+    downloader_.SetTransferTimeout(250ms);
+    site_.Slow("/slow", 1s, "late");
+    WriteWholeFile(Target(), "earlier");
+
+    EXPECT_EQ(FailureOf(site_.Url("/slow")), "Error downloading URL: " + site_.Url("/slow"));
+    EXPECT_EQ(ReadWholeFile(Target()), "earlier");
+    EXPECT_THAT(downloader_.ErrorDetail(), HasSubstr("timed out"));
+
+    // The downloader is not spoiled by the failure.
+    downloader_.Download(site_.Url("/page.htm"), Target());
+    EXPECT_EQ(ReadWholeFile(Target()), "<html>page</html>");
+}
+
+TEST_F(UrlDownloadTest, FetchesTheFilesOfAServedFolderAndNothingOutsideIt) {
+    ScratchFolder served;
+    std::filesystem::create_directory(served / "site");
+    WriteWholeFile(served / "site/member.htm", "<html>member</html>");
+    WriteWholeFile(served / "secret.txt", "secret");
+    site_.ServeFolder(served / "site");
+
+    downloader_.Download(site_.Url("/member.htm"), Target());
+    EXPECT_EQ(ReadWholeFile(Target()), "<html>member</html>");
+    EXPECT_THROW(downloader_.Download(site_.Url("/%2e%2e/secret.txt"), Target()), EDownloadError);
+    EXPECT_EQ(ReadWholeFile(Target()), "<html>member</html>");
+}
+
+TEST_F(UrlDownloadTest, AFileThatCannotBeWrittenIsADownloadError) {
+    const std::string url = site_.Url("/page.htm");
+    try {
+        downloader_.Download(url, folder_ / "no-such-folder/page.htm");
+        ADD_FAILURE() << "no error";
+    } catch (const EDownloadError& error) {
+        EXPECT_EQ(error.Message(), "Error downloading URL: " + url);
+    }
+}
+
+TEST_F(UrlDownloadTest, KeepsTheConnectionOpenBetweenDownloads) {
+    downloader_.Download(site_.Url("/page.htm"), Target());
+    downloader_.Download(site_.Url("/end"), Target());
+    EXPECT_EQ(site_.Connections(), 1u);
+
+    UrlDownloader another;
+    another.Download(site_.Url("/page.htm"), Target());
+    EXPECT_EQ(site_.Connections(), 2u);
+    EXPECT_EQ(site_.Requests().size(), 3u);
+}
+
+TEST(UrlDownloadTls, ACertificateThatIsNotTrustedIsRefused) {
+    // A self-signed certificate made for these tests only; no system trusts it.
+    LocalSite site(VELKARO_FIXTURES "tls/certificate.pem", VELKARO_FIXTURES "tls/key.pem");
+    site.Serve("/page.htm", "secret");
+    ScratchFolder folder;
+    UrlDownloader downloader;
+    const std::string url = site.Url("/page.htm");
+    ASSERT_THAT(url, ::testing::StartsWith("https://"));
+
+    try {
+        downloader.Download(url, folder / "page.htm");
+        ADD_FAILURE() << "no error";
+    } catch (const EDownloadError& error) {
+        EXPECT_EQ(error.Message(), "Error downloading URL: " + url);
+    }
+    EXPECT_THAT(downloader.ErrorDetail(), HasSubstr("certificate"));
+    EXPECT_FALSE(FileExists(folder / "page.htm"));
+    EXPECT_TRUE(site.Requests().empty());
+}
+
+}  // namespace

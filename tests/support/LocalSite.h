@@ -1,0 +1,95 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+// A real web site on 127.0.0.1, on a free port, for tests and benchmarks. It
+// serves from its own threads from construction until destruction.
+//
+// A request is answered by the first of: the answer set for its path with its
+// query ("/member.php?id=7"), the answer set for its path alone, a file of the
+// served folder, status 404. Answers may be set or replaced at any time.
+//
+// Destroy the clients of a site before the site (declare the site first): a
+// connection a client keeps open holds up the site's end for the keep-alive
+// time, kKeepAliveSeconds.
+class LocalSite {
+public:
+    static constexpr int kKeepAliveSeconds = 2;
+
+    LocalSite();
+    // An https site with the given certificate and key (PEM files).
+    LocalSite(const std::string& certificateFile, const std::string& keyFile);
+    ~LocalSite();
+    LocalSite(const LocalSite&) = delete;
+    LocalSite& operator=(const LocalSite&) = delete;
+
+    int Port() const { return port_; }
+    std::string BaseUrl() const;                     // "http://127.0.0.1:<port>/"
+    std::string Url(const std::string& path) const;  // Url("/a.htm"): BaseUrl() + "a.htm"
+
+    // Files under Folder answer the paths below "/" that no answer names.
+    void ServeFolder(const std::string& folder);
+    // Path answers 200 with Body.
+    void Serve(const std::string& path, const std::string& body,
+               const std::string& contentType = "text/html");
+    // Path answers Status with Body.
+    void Answer(const std::string& path, int status, const std::string& body = "");
+    // Path redirects to Location (absolute, or relative to the site).
+    void Redirect(const std::string& path, const std::string& location, int status = 302);
+    // Path answers 200 with Body after Delay; a site being destroyed stops waiting.
+    void Slow(const std::string& path, std::chrono::milliseconds delay,
+              const std::string& body = "");
+    // Path declares DeclaredLength bytes, sends only BodySent, and closes the connection.
+    void CutShort(const std::string& path, const std::string& bodySent, std::size_t declaredLength);
+
+    // The requests received, oldest first: path and query as sent ("/member.php?id=7").
+    std::vector<std::string> Requests() const;
+    // How many connections those requests came on.
+    std::size_t Connections() const;
+
+private:
+    struct Reply {
+        int status = 200;
+        std::string body;
+        std::string contentType = "text/html";
+        std::string location;
+        std::chrono::milliseconds delay{0};
+        std::optional<std::size_t> declaredLength;
+    };
+    struct Received {
+        std::string target;
+        int clientPort;
+    };
+
+    void Start();
+    void Set(const std::string& path, Reply reply);
+    void Respond(const httplib::Request& request, httplib::Response& response);
+    bool RespondFromFolder(const std::string& path, httplib::Response& response);
+
+    std::unique_ptr<httplib::Server> server_;
+    std::string scheme_;
+    int port_ = 0;
+    std::thread thread_;
+
+    mutable std::mutex mutex_;
+    std::condition_variable stopping_;
+    bool stopped_ = false;
+    std::map<std::string, Reply> replies_;
+    std::string folder_;
+    std::vector<Received> received_;
+};
