@@ -2,6 +2,8 @@
 // tests drive: no verdict depends on real time passing.
 #include <gtest/gtest.h>
 
+#include "support/PendingInput.h"
+
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -267,6 +269,27 @@ TEST_F(ProgressTracker, StartProcessesPendingMessagesOnce) {
     QueuedCall call;
     progress_.Start("Loading...", 1, 5, false, true);
     EXPECT_TRUE(call.ran);
+}
+
+// A click that waits in the queue when a non-interactive operation starts must
+// not run in the middle of it: the operation walks lists that the click could change.
+TEST_F(ProgressTracker, UserInputWaitsForTheEndOfANonInteractiveOperation) {
+    QPushButton button("Delete");
+    button.show();
+    QCoreApplication::processEvents();
+    int clicks = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&clicks] { ++clicks; });
+
+    QueueClick(&button);
+    progress_.Start("Saving...", 1, 5, false, true);
+    EXPECT_EQ(clicks, 0);
+    progress_.Finish();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks, 1);
+
+    QueueClick(&button);
+    progress_.Start("Updating...", 0, 5, true, true);
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(ProgressTracker, ANonInteractiveRefreshPaintsTheTimesWithoutProcessingMessages) {
