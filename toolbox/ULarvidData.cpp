@@ -1,5 +1,6 @@
 #include "ULarvidData.h"
 
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -26,17 +27,14 @@ const DataList kDataLists[] = {
 }  // namespace
 
 void ULarvidDataStartUp() {
-    try {
-        for (const DataList& data : kDataLists) {
-            data.list = new MAssignmentList;
-            data.list->LoadFromFile(std::string(LarvidInfoFolder) + data.file);
-        }
-    } catch (...) {
-        // A file that cannot be read stops the start; this module then does not
-        // count as started, so it frees what it made itself.
-        ULarvidDataShutDown();
-        throw;
+    // The lists are handed out only once all are loaded: a file that cannot be
+    // read stops the start, and this module then has nothing to shut down.
+    std::unique_ptr<MAssignmentList> made[std::size(kDataLists)];
+    for (std::size_t i = 0; i < std::size(kDataLists); ++i) {
+        made[i] = std::make_unique<MAssignmentList>();
+        made[i]->LoadFromFile(std::string(LarvidInfoFolder) + kDataLists[i].file);
     }
+    for (std::size_t i = 0; i < std::size(kDataLists); ++i) kDataLists[i].list = made[i].release();
 }
 
 void ULarvidDataShutDown() {

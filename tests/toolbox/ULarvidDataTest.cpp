@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 
+#include "platform/Errors.h"
 #include "support/TempFolder.h"
 #include "toolbox/ULarvidData.h"
 #include "toolbox/ULog.h"
@@ -24,6 +25,7 @@ std::string InfoPath(const std::string& file) {
 class LarvidDataStart : public ::testing::Test {
 protected:
     LarvidDataStart() : current_(Made(root_ / "program/run")), guard_(current_) {
+        for (MAssignmentList** list : Globals()) *list = nullptr;  // as before the program starts
         DebugList->Clear();
         DebugList->Add("-----------this start-----------");
     }
@@ -80,6 +82,15 @@ TEST_F(LarvidDataStart, EachListLoadsItsOwnFile) {
 
     ULarvidDataShutDown();
     for (MAssignmentList** list : Globals()) EXPECT_EQ(*list, nullptr);
+}
+
+TEST_F(LarvidDataStart, AFileThatCannotBeReadStopsTheStartWithNothingLeftBehind) {
+    const std::string info = InfoFolder();
+    WriteWholeFile(info + "url_substitute.txt", "a=b\r\n");
+    fs::create_symlink("/proc/self/mem", info + "feedburner.txt");  // opens, but reading fails
+    EXPECT_THROW(ULarvidDataStartUp(), EInOutError);
+    for (MAssignmentList** list : Globals()) EXPECT_EQ(*list, nullptr);
+    EXPECT_EQ(DebugList->Items(), Lines{"-----------this start-----------"});
 }
 
 }  // namespace
