@@ -1,5 +1,6 @@
 #include "UAssignmentList.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "ULog.h"
@@ -9,15 +10,24 @@
 
 namespace {
 
-// Whether Key equals the first Key.size() bytes of Text in lower case. The
-// keys are lower case already, so folding Text byte by byte answers the same
-// as comparing with a lower-cased copy of it, without making one.
-bool KeyMatchesStart(std::string_view key, std::string_view text) {
-    if (key.size() > text.size()) return false;
-    for (std::size_t i = 0; i < key.size(); ++i)
-        if (key[i] != FoldAscii(text[i])) return false;
-    return true;
-}
+// Text in lower case, copied only when it holds a capital: the keys are
+// compared with it byte for byte.
+class LowerCased {
+public:
+    explicit LowerCased(std::string_view text) : text_(text) {
+        if (std::any_of(text.begin(), text.end(), [](char c) { return FoldAscii(c) != c; })) {
+            copy_ = LowerCase(text);
+            text_ = copy_;
+        }
+    }
+    LowerCased(const LowerCased&) = delete;  // the view may point into the copy
+    LowerCased& operator=(const LowerCased&) = delete;
+    std::string_view View() const { return text_; }
+
+private:
+    std::string_view text_;
+    std::string copy_;
+};
 
 // A directory of that name is no data file either.
 bool DataFileExists(const std::string& fileName) {
@@ -56,10 +66,18 @@ bool MAssignmentList::LoadFromFile(const std::string& fileName) {
     return true;
 }
 
+// Both look-ups walk the keys as the list holds them, first to last; the first
+// match wins, so a repeated key is only ever reached in its first place.
 bool MAssignmentList::Lookup(std::string& text) const {
-    for (int i = 0; i < Keys.Count(); ++i) {
-        if (Keys[i].size() == text.size() && KeyMatchesStart(Keys[i], text)) {
-            text = Values[i];
+    const LowerCased lower(text);
+    const std::string_view wanted = lower.View();
+    const std::vector<std::string>& keys = Keys.Items();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        // Length and first byte first: most keys fail there, before any memcmp.
+        const std::string& key = keys[i];
+        if (key.size() == wanted.size() && (key.empty() || key.front() == wanted.front()) &&
+            key == wanted) {
+            text = Values.Items()[i];
             return true;
         }
     }
@@ -67,9 +85,11 @@ bool MAssignmentList::Lookup(std::string& text) const {
 }
 
 bool MAssignmentList::LookupPrefix(std::string& text) const {
-    for (int i = 0; i < Keys.Count(); ++i) {
-        if (KeyMatchesStart(Keys[i], text)) {
-            text = Values[i];
+    const LowerCased lower(text);
+    const std::vector<std::string>& keys = Keys.Items();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (lower.View().starts_with(keys[i])) {
+            text = Values.Items()[i];
             return true;
         }
     }

@@ -73,8 +73,10 @@ int TrimWebAddress(std::string& address) {
 
     RemoveBlanks(address);
     LowerCaseInPlace(address);
-    // Only the feed server's redirections need the address as it came.
-    const std::string cleaned = address;
+    // Only the feed server's redirections need the cleaned address; the copy
+    // reuses one buffer, as every address goes through here.
+    thread_local std::string cleaned;
+    cleaned = address;
 
     if (address.starts_with(kMailto)) {
         address = CleanMailto(std::string_view(address).substr(kMailto.size()));
