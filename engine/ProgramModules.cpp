@@ -1,6 +1,7 @@
 #include "ProgramModules.h"
 
 #include "toolbox/UDBWStringList.h"
+#include "toolbox/ULarvidData.h"
 #include "toolbox/ULog.h"
 #include "toolbox/UProgress.h"
 #include "toolbox/Utools.h"
@@ -12,6 +13,8 @@ std::vector<ModuleSteps> ProgramModules() {
         // The table files go at exit even when a later start-up step fails.
         {"UDBWStringList", nullptr, UDBWStringListShutDown},
         {"UProgress", UProgressStartUp, UProgressShutDown},
+        // Problems in the data files go to the debug list, after this start's separator line.
+        {"ULarvidData", ULarvidDataStartUp, ULarvidDataShutDown},
         {"Utools", UtoolsStartUp, UtoolsShutDown},
     };
 }
