@@ -1,0 +1,106 @@
+#include "Dialogs.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+bool Offers(const std::vector<DialogButton>& buttons, DialogButton button) {
+    return std::find(buttons.begin(), buttons.end(), button) != buttons.end();
+}
+
+QMessageBox::StandardButton ToQt(DialogButton button) {
+    switch (button) {
+        case DialogButton::Ok:
+            return QMessageBox::Ok;
+        case DialogButton::Cancel:
+            return QMessageBox::Cancel;
+        case DialogButton::Yes:
+            return QMessageBox::Yes;
+        case DialogButton::No:
+            return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+std::pair<QMessageBox::Icon, QString> Look(DialogKind kind) {
+    switch (kind) {
+        case DialogKind::Information:
+            return {QMessageBox::Information, QStringLiteral("Information")};
+        case DialogKind::Warning:
+            return {QMessageBox::Warning, QStringLiteral("Warning")};
+        case DialogKind::Error:
+            return {QMessageBox::Critical, QStringLiteral("Error")};
+        case DialogKind::Confirmation:
+            return {QMessageBox::Question, QStringLiteral("Confirm")};
+        case DialogKind::Plain:
+            break;
+    }
+    return {QMessageBox::NoIcon, QGuiApplication::applicationDisplayName()};
+}
+
+// The window the box belongs to, so it opens over it and blocks it.
+QWidget* DialogParent() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return QApplication::activeWindow();
+}
+
+class QtDialogs : public Dialogs {
+public:
+    DialogButton Message(DialogKind kind, const std::string& text,
+                         const std::vector<DialogButton>& buttons) override {
+        const std::vector<DialogButton> offered =
+            buttons.empty() ? std::vector<DialogButton>{DialogButton::Ok} : buttons;
+        const auto [icon, caption] = Look(kind);
+        QMessageBox box(icon, caption, QString::fromUtf8(text), QMessageBox::NoButton,
+                        DialogParent());
+        // Texts carry names the user typed; they are shown as typed, never as markup.
+        box.setTextFormat(Qt::PlainText);
+        for (DialogButton button : offered) box.addButton(ToQt(button));
+        box.setEscapeButton(box.button(ToQt(EscapeButton(offered))));
+        box.exec();
+        for (DialogButton button : offered) {
+            if (box.clickedButton() == box.button(ToQt(button))) return button;
+        }
+        return EscapeButton(offered);
+    }
+
+    InputAnswer Input(const std::string& caption, const std::string& prompt,
+                      const std::string& initial) override {
+        bool ok = false;
+        const QString text = QInputDialog::getText(DialogParent(), QString::fromUtf8(caption),
+                                                   QString::fromUtf8(prompt), QLineEdit::Normal,
+                                                   QString::fromUtf8(initial), &ok);
+        if (!ok) return {false, initial};
+        return {true, text.toStdString()};
+    }
+
+    void Beep() override { QApplication::beep(); }
+};
+
+Dialogs* installed = nullptr;
+
+}  // namespace
+
+Dialogs& CurrentDialogs() {
+    static QtDialogs qtDialogs;
+    return installed ? *installed : qtDialogs;
+}
+
+DialogsOverride::DialogsOverride(Dialogs& dialogs) : previous_(installed) {
+    installed = &dialogs;
+}
+
+DialogsOverride::~DialogsOverride() {
+    installed = previous_;
+}
+
+DialogButton EscapeButton(const std::vector<DialogButton>& buttons) {
+    if (Offers(buttons, DialogButton::Cancel)) return DialogButton::Cancel;
+    if (Offers(buttons, DialogButton::No)) return DialogButton::No;
+    return buttons.empty() ? DialogButton::Ok : buttons.back();
+}
