@@ -87,9 +87,9 @@ void Mini::SaveToFile(const std::string& fileName) const {
     try {
         AtomicFileWriter file(fileName);
         std::string lines;
-        for (const MIniSection& section : sections_) {
+        for (std::size_t i = 0; i < sections_.size(); ++i) {
             lines.clear();
-            section.WriteTo(lines);
+            sections_[i].WriteTo(lines);
             file.Write(lines);
         }
         file.Commit();

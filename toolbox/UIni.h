@@ -1,13 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "UIniSection.h"
 #include "platform/FoldedIndex.h"
+#include "platform/StableVector.h"
 #include "platform/StringList.h"
 
 // The settings store: a sectioned name=value text file held in memory, read and
@@ -63,7 +63,7 @@ private:
     }
     void ParseLine(std::string_view line, MIniSection*& current);
 
-    std::deque<MIniSection> sections_;
+    StableVector<MIniSection> sections_;
     mutable FoldedIndex index_;
     mutable bool indexStale_ = false;
 };

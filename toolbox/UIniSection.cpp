@@ -63,7 +63,8 @@ void MIniSection::WriteTo(std::string& out) const {
     out += '[';
     out += name_;
     out += "]\r\n";
-    for (const MINiKey& key : keys_) {
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+        const MINiKey& key = keys_[i];
         out += key.Name();
         out += '=';
         out += key.Value();

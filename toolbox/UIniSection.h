@@ -1,11 +1,11 @@
 #pragma once
 
-#include <deque>
 #include <string>
 #include <string_view>
 
 #include "UIniKey.h"
 #include "platform/FoldedIndex.h"
+#include "platform/StableVector.h"
 
 class Mini;
 
@@ -51,7 +51,7 @@ private:
     }
 
     std::string name_;
-    std::deque<MINiKey> keys_;  // a deque keeps keys in place as more are appended
+    StableVector<MINiKey> keys_;
     Mini* owner_ = nullptr;     // the store whose name index lists this section
     mutable FoldedIndex index_;
     mutable bool indexStale_ = false;

@@ -1,0 +1,132 @@
+// TrimWebAddress over a million generated addresses, with the log on at level 1
+// (its level-2 traces not written), against one plain lower-casing pass over the
+// same addresses. Both copy each address first, as TrimWebAddress works in place.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <fstream>
+
+#include "platform/AsciiCase.h"
+#include "support/RatioMain.h"
+#include "toolbox/ULarvidData.h"
+#include "toolbox/ULog.h"
+#include "toolbox/Utools.h"
+#include "toolbox/WebHosts.h"
+
+namespace {
+
+constexpr int kAddresses = 1000000;
+
+std::string N(unsigned n) {
+    return std::to_string(n);
+}
+
+// A spread of what listing pages link to: mostly ordinary sites, blogs on both
+// blog hosts, picture servers, feed redirections (half of them unknown), mail
+// links, substituted hosts and a few addresses without a scheme. N varies the
+// site, I the page.
+// clang-format off
+std::string GeneratedAddress(unsigned i, unsigned n) {
+    const std::string site = N(n), page = N(i);
+    switch (i % 20) {
+        case 0: return "http://" + std::string(FirstBlogOther) + "/posts/?weblog=Author" + site + "&entry=" + page;
+        case 1: return "http://author" + site + "." + std::string(FirstBlogOther) + "/2009/04/entry-" + page + "/";
+        case 2: return "http://diary" + site + "." + std::string(SecondBlogOther) + "/" + page + ".html";
+        case 3: return "http://i" + site + "." + std::string(ImageHostName) + ".com/albums/" + page + ".jpg";
+        case 4: return "http://" + std::string(FeedServerHost) + "/~r/Blog" + site + "/~3/" + page + "/post.html";
+        case 5: return "mailto:User" + site + "@Example.com?subject=Link " + page;
+        case 6: return "http://www.OldName" + site + ".com/story/" + page;
+        case 7: return "HTTPS://News" + site + ".Example.org/story?id=" + page;
+        case 8:
+            if (i % 100 == 8) return "www.example" + site + ".com/" + page;
+            [[fallthrough]];
+        default: return "http://www.Site" + site + ".com/2009/04/06/post-" + page + ".html";
+    }
+}
+// clang-format on
+
+std::vector<std::string> GeneratedAddresses() {
+    std::vector<std::string> addresses;
+    addresses.reserve(kAddresses);
+    unsigned seed = 12345;
+    for (unsigned i = 0; i < kAddresses; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        addresses.push_back(GeneratedAddress(i, (seed >> 8) % 100));
+    }
+    return addresses;
+}
+
+const std::vector<std::string>& Addresses() {
+    static const std::vector<std::string> addresses = GeneratedAddresses();
+    return addresses;
+}
+
+void LowerCasePass(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const std::string& address : Addresses()) {
+            std::string text = address;
+            LowerCaseInPlace(text);
+            benchmark::DoNotOptimize(text.data());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kAddresses);
+}
+
+void TrimWebAddressPass(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const std::string& address : Addresses()) {
+            std::string text = address;
+            benchmark::DoNotOptimize(TrimWebAddress(text));
+            benchmark::DoNotOptimize(text.data());
+        }
+        state.PauseTiming();
+        DebugList->Clear();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kAddresses);
+}
+
+BENCHMARK(LowerCasePass)->Unit(benchmark::kMillisecond);
+BENCHMARK(TrimWebAddressPass)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+
+    // The log on at level 1 in window mode, started in a scratch folder.
+    QTemporaryDir folder;
+    QDir::setCurrent(folder.path());
+    std::ofstream("dolog.txt") << "1\r\n";
+    MLog log;
+    log.Start(1);
+    Log = &log;
+    StringList debugList;
+    DebugList = &debugList;
+
+    // Substitution lists of the size a data file might hold; half of the feed
+    // blogs have a redirection.
+    MAssignmentList substitutes, redirects, unused;
+    for (int k = 0; k < 100; ++k) {
+        substitutes.Keys.Add("oldname" + N(k) + ".com");
+        substitutes.Values.Add("newname" + N(k) + ".com");
+    }
+    for (int k = 0; k < 100; k += 2) {
+        redirects.Keys.Add("http://" + std::string(FeedServerHost) + "/~r/blog" + N(k) + "/");
+        redirects.Values.Add("blog" + N(k) + ".example");
+    }
+    UrlSubstitutes = &substitutes;
+    FeedRedirects = &redirects;
+    EmailCorrections = LarvidList = OnlineVideoList = &unused;
+
+    Addresses();  // generated before any timing starts
+    const int result =
+        RunBenchmarksWithRatios(argc, argv, {{"TrimWebAddressPass", "LowerCasePass", 5.0}});
+    UrlSubstitutes = FeedRedirects = EmailCorrections = LarvidList = OnlineVideoList = nullptr;
+    DebugList = nullptr;
+    Log = nullptr;
+    return result;
+}

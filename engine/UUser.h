@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/StringList.h"
+
+class Mini;
+class MVelkaro;
+
+// One followed member of the site: the member's ID, the pending link addresses
+// gathered from the member's pages (newest first) and Last, the newest address
+// that the latest refresh gathering any links met first.
+class MUser {
+public:
+    MUser();
+    virtual ~MUser();
+    MUser(const MUser&) = delete;
+    MUser& operator=(const MUser&) = delete;
+
+    // Empties ID, Last and Links; Engine stays.
+    void Clear();
+    int Count() const { return Links.Count(); }
+    void ClearLinks() { Links.Clear(); }
+
+    // Deletes every pending entry that ends with Address (letter case counts);
+    // true when any was deleted. An empty address removes nothing.
+    bool RemoveLink(std::string_view address);
+
+    // The member's section, named by ID: keys "ID", "Old" (the list) and "Last".
+    void Save(Mini& ini) const;
+    void Load(const Mini& ini);
+
+    // The lines that the settings dialog shows for the member.
+    void Describe(StringList& lines) const;
+    void Display(StringList& lines) const { Describe(lines); }
+
+    std::string ID;
+    StringList Links;
+    std::string Last;
+    MVelkaro* Engine = nullptr;  // not owned
+};

@@ -1,0 +1,97 @@
+#include "UUsers.h"
+
+#include <utility>
+
+#include "platform/AsciiCase.h"
+#include "toolbox/UIni.h"
+#include "toolbox/ULog.h"
+#include "toolbox/UProgress.h"
+
+MUsers::~MUsers() { Clear(); }
+
+MUser* MUsers::Add() {
+    auto member = std::make_unique<MUser>();
+    member->Engine = Engine;
+    members_.push_back(std::move(member));
+    return members_.back().get();
+}
+
+void MUsers::Delete(int n) {
+    if (!Valid(n)) {
+        Log->AddFmt("Invalid trial to delet User %d/%d", {n, Count()}, 1);
+        return;
+    }
+    members_.erase(members_.begin() + (n - 1));
+}
+
+void MUsers::Move(int m, int n) {
+    if (!Valid(m) || !Valid(n)) {
+        Log->AddFmt("Bad index given to Users.Move (%d,%d)", {m, n}, 1);
+        return;
+    }
+    Log->AddFmt("Moving %s and %s", {members_[m - 1]->ID, members_[n - 1]->ID}, 1);
+    std::swap(members_[m - 1], members_[n - 1]);
+}
+
+MUser* MUsers::GetUser(int n) const {
+    if (!Valid(n)) {
+        Log->AddFmt("Invalid access to User %d/%d", {n, Count()}, 1);
+        return nullptr;
+    }
+    return members_[n - 1].get();
+}
+
+int MUsers::IndexOf(std::string_view id) const {
+    Log->AddFmt("Looking for user %s", {id}, 2);
+    for (int i = 1; i <= Count(); ++i) {
+        if (SameTextFolded(members_[i - 1]->ID, id)) {
+            Log->AddFmt(">Found (%d).", {i}, 2);
+            return i;
+        }
+    }
+    return 0;
+}
+
+MUser* MUsers::Find(std::string_view id) const {
+    const int position = IndexOf(id);
+    return position == 0 ? nullptr : GetUser(position);
+}
+
+int MUsers::LinkCount() const {
+    int count = 0;
+    for (const auto& member : members_) count += member->Count();
+    return count;
+}
+
+void MUsers::ClearLinks() {
+    for (const auto& member : members_) member->ClearLinks();
+}
+
+bool MUsers::RemoveLink(std::string_view address) {
+    bool removed = false;
+    for (int i = 1; i <= Count(); ++i) {
+        if (members_[i - 1]->RemoveLink(address)) {
+            Log->AddFmt("User %d: %s removed", {i, address}, 2);
+            removed = true;
+        }
+    }
+    return removed;
+}
+
+void MUsers::Load(const Mini& ini) {
+    Progress->Start("Loading...", 1, Count(), false, true);
+    for (const auto& member : members_) {
+        Progress->Step();
+        member->Load(ini);
+    }
+    Progress->Finish();
+}
+
+void MUsers::Save(Mini& ini) const {
+    Progress->Start("Saving...", 1, Count(), false, true);
+    for (const auto& member : members_) {
+        Progress->Step();
+        member->Save(ini);
+    }
+    Progress->Finish();
+}

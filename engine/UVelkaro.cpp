@@ -1,0 +1,181 @@
+// The engine's life cycle: create, load, save, change of site address.
+#include "UVelkaro.h"
+
+#include <filesystem>
+
+#include "platform/Dialogs.h"
+#include "platform/IntConvert.h"
+#include "platform/ProgramFolder.h"
+#include "toolbox/UIni.h"
+#include "toolbox/ULog.h"
+#include "toolbox/UProgress.h"
+#include "toolbox/Utools.h"
+
+MVelkaro* Engine = nullptr;
+
+namespace {
+
+constexpr const char* kHistoryFile = "links.txt";
+
+bool IsFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error) && !std::filesystem::is_directory(path, error);
+}
+
+bool OfferStarterSettings() {
+    return CurrentDialogs().Message(DialogKind::Confirmation,
+                                    "You do not seem to have a list of users, do you want me to download the "
+                                    "list from the server?",
+                                    {DialogButton::Yes, DialogButton::No}) == DialogButton::Yes;
+}
+
+}  // namespace
+
+MVelkaro::MVelkaro() {
+    Log->Add(">MVelkaro started", 1);
+    Downloader = std::make_unique<Mdownload>();
+    Downloader->Load();
+    Users = std::make_unique<MUsers>();
+    Users->SetEngine(this);
+    // The history can hold millions of addresses, and every refresh looks up
+    // each address it finds.
+    History.SetIndexed(true);
+}
+
+MVelkaro::~MVelkaro() {
+    Log->Add("Engine closed off", 1);
+    History.Clear();
+    Sites.Clear();
+    SiteLinks.Clear();
+    Downloader->Save();
+    Downloader.reset();
+    Users.reset();
+}
+
+void MVelkaro::Load() {
+    Downloader->DownloadToTemp(UsageCounterURL);
+
+    TempDir = ProgramFolder() + "temp/";
+    Log->AddFmt("Temp directory: \"%s\"", {TempDir}, 2);
+    std::error_code error;
+    if (!std::filesystem::is_directory(TempDir, error)) {
+        Log->Add("Temp directory does not exist.", 1);
+        if (!std::filesystem::create_directory(TempDir, error)) {
+            Log->Add("Temp directory cannot be created, halting.", 1);
+            throw ETempFolderError("Temp directory cannot be created, halting.");
+        }
+        Log->Add("Temp directory created.", 1);
+    }
+    DataDir = ProgramFolder();
+    Log->AddFmt("Data directory: \"%s\"", {DataDir}, 2);
+
+    const std::string settingsFile = DataDir + InfoFileName;
+    if (!IsFile(settingsFile) && OfferStarterSettings() && Downloader->Download(InfoFileURL, settingsFile) != 0)
+        CurrentDialogs().Message(DialogKind::Plain,
+                                 "I cannot download it, sorry. You need to add the users yourself.",
+                                 {DialogButton::Ok});
+
+    if (IsFile(settingsFile)) {
+        LoadSettings(settingsFile);
+    } else {
+        // A cancelled box answers with its initial text.
+        setaddress(CurrentDialogs().Input("Address", "Please enter the address?", DefaultAddress).text);
+        Log->Add("Setting file not found!", 1);
+    }
+
+    if (IsFile(kHistoryFile))
+        History.LoadFromFile(kHistoryFile);
+    else
+        FillHistoryFromPendingLinks();
+
+    setaddress(Address);
+}
+
+void MVelkaro::LoadSettings(const std::string& fileName) {
+    Log->Add(">Loading", 1);
+    Mini store;
+    store.LoadFromFile(fileName);
+    setaddress(store.ReadString("Quandelor", "Address", DefaultAddress));
+    Log->Add("Loading users", 1);
+    const int count = store.ReadInteger("Users", "Count", 0);
+    for (int i = 1; i <= count; ++i) Users->Add()->ID = store.ReadString("Users", "ID" + IntToStr(i), "");
+    Log->AddFmt(">%d users to be loaded", {Users->Count()}, 1);
+    Users->Load(store);
+    store.ReadStrings("Sites", "url", Sites);
+    store.ReadStrings("Sites", "Links", SiteLinks);
+    Log->Add(">Done.", 1);
+}
+
+void MVelkaro::FillHistoryFromPendingLinks() {
+    Log->AddFmt(">%s created", {kHistoryFile}, 1);
+    int added = 0;
+    for (int i = 1; i <= Users->Count(); ++i) {
+        const MUser* member = Users->GetUser(i);
+        History.AddStrings(member->Links);
+        added += member->Count();
+    }
+    Log->AddFmt(">%d user links added", {added}, 1);
+    History.AddStrings(SiteLinks);
+    Log->AddFmt(">%d site links added", {SiteLinks.Count()}, 1);
+}
+
+void MVelkaro::Save() {
+    Log->Add("Saving", 1);
+    Mini store;
+    store.WriteString("Quandelor", "Address", Address);
+    Log->Add(">List", 1);
+    store.WriteInteger("Users", "Count", Users->Count());
+    for (int i = 1; i <= Users->Count(); ++i) store.WriteString("Users", "ID" + IntToStr(i), Users->GetUser(i)->ID);
+    Log->AddFmt(">%d Users", {Users->Count()}, 1);
+    Users->Save(store);
+    Log->Add(">Misc", 1);
+    store.WriteStrings("Sites", "url", Sites);
+    store.WriteStrings("Sites", "Links", SiteLinks);
+    store.SaveToFile(DataDir + InfoFileName);
+    Log->Add(">Links", 1);
+    History.SaveToFile(kHistoryFile);
+    Log->Add(">Done.", 1);
+}
+
+bool MVelkaro::Rebase(std::string& link) const { return RebaseAddress(Address, link); }
+
+int MVelkaro::Rebase(StringList& links) const {
+    int failures = 0;
+    for (int i = 0; i < links.Count(); ++i) {
+        std::string link = links[i];
+        if (Rebase(link))
+            links.Put(i, std::move(link));
+        else
+            ++failures;
+    }
+    return failures;
+}
+
+void MVelkaro::setaddress(const std::string& address) {
+    std::string normalised = address;
+    RemoveBlanks(normalised);
+    if (normalised.empty()) {
+        // Rebasing onto an empty address would strip every stored link of its
+        // scheme and host for good.
+        Log->Add("MVelkaro.setaddress(): empty address, nothing applied", 1);
+        return;
+    }
+    if (normalised.back() != '/') normalised += '/';
+    if (normalised.find("://") == std::string::npos) normalised = "http://" + normalised;
+    Address = normalised;
+
+    int failures = 0;
+    Progress->Start("Applying....", 0, Users->Count() + 1, false, true);
+    failures += Rebase(History);
+    Progress->Step();
+    failures += Rebase(SiteLinks);
+    Progress->Step();
+    for (int i = 1; i <= Users->Count(); ++i) {
+        MUser* member = Users->GetUser(i);
+        if (!Rebase(member->Last)) ++failures;
+        failures += Rebase(member->Links);
+        Progress->Step();
+    }
+    Progress->Finish();
+    if (failures > 0) Log->AddFmt("%d error!", {failures}, 1);
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "UUsers.h"
+#include "platform/Errors.h"
+#include "platform/StringList.h"
+#include "toolbox/Udownload.h"
+
+class TFVSetting;
+
+// The engine: the site's address, the followed members, the trusted sites, the
+// pending links gathered from the trusted sites, the history of every link
+// address gathered, and the downloader through which every page is fetched.
+class MVelkaro {
+public:
+    MVelkaro();
+    virtual ~MVelkaro();
+    MVelkaro(const MVelkaro&) = delete;
+    MVelkaro& operator=(const MVelkaro&) = delete;
+
+    // Start-up: the usage counter, the folders, the settings file (offering the
+    // starter file on the first run), the history, and the rebasing of every
+    // stored link onto the site address. Raises ETempFolderError when the temp
+    // folder is missing and cannot be made.
+    void Load();
+    // Writes the settings file and "links.txt" whole.
+    void Save();
+    // Makes Address the site address and rebases every stored link onto it.
+    void setaddress(const std::string& address);
+    std::string TempFile(const std::string& name) const { return TempDir + name; }
+
+    std::unique_ptr<Mdownload> Downloader;
+    std::string Address;
+    std::string TempDir;
+    std::string DataDir;
+    std::unique_ptr<MUsers> Users;
+    StringList Sites;
+    StringList SiteLinks;
+    StringList History;
+
+private:
+    void LoadSettings(const std::string& fileName);
+    void FillHistoryFromPendingLinks();
+    // Counts the links that cannot be rebased.
+    int Rebase(StringList& links) const;
+    bool Rebase(std::string& link) const;
+};
+
+// The temp folder is missing and cannot be made: the program stops.
+class ETempFolderError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The one engine, created and freed by the main sequence.
+extern MVelkaro* Engine;
+
+// ---- Product identity -------------------------------------------------------
+
+extern std::string VersionText;
+extern std::string ProgramTitle;
+extern std::string ReleaseDate;
+extern std::string InfoFileName;
+extern std::string InfoFileURL;
+extern std::string DefaultAddress;
+// Where the engine's start reports itself: one request per start, answer ignored.
+extern std::string UsageCounterURL;
+
+// Fixes the product identity (and ProductPage); called once, with 1, first thing.
+void SetEdition(int edition);
+// Releases the identity texts at the end of the program.
+void UVelkaroShutDown();

@@ -1,0 +1,350 @@
+// The progress tracker on a real window (offscreen platform), with a clock the
+// tests drive: no verdict depends on real time passing.
+#include <gtest/gtest.h>
+
+#include "support/PendingInput.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include "toolbox/UProgress.h"
+#include "toolbox/UWorking.h"
+
+namespace {
+
+std::string Text(const QLabel* label) {
+    return label->text().toStdString();
+}
+
+TEST(TFWorking, LaysOutItsNamedControlsAsDesigned) {
+    TFWorking window;
+    EXPECT_EQ(window.objectName(), "FWorking");
+    EXPECT_STREQ(window.metaObject()->className(), "TFWorking");
+    EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(window.size(), QSize(345, 137));
+    EXPECT_TRUE(window.isHidden());
+    EXPECT_EQ(window.PData->geometry(), window.rect());
+    EXPECT_EQ(window.PData->frameShadow(), QFrame::Sunken);
+
+    struct Control {
+        QWidget* widget;
+        const char* name;
+        QRect geometry;
+    };
+    for (const Control& control : {
+             Control{window.LCaption, "LCaption", {2, 10, 341, 13}},
+             Control{window.Progressbar1, "Progressbar1", {6, 40, 329, 16}},
+             Control{window.LElapsed, "LElapsed", {6, 62, 311, 13}},
+             Control{window.LRemaining, "LRemaining", {6, 81, 311, 13}},
+             Control{window.BStop, "BStop", {134, 100, 75, 25}},
+         }) {
+        EXPECT_EQ(control.widget->objectName(), control.name);
+        EXPECT_EQ(control.widget->parentWidget(), window.PData) << control.name;
+        EXPECT_EQ(control.widget->geometry(), control.geometry) << control.name;
+    }
+    EXPECT_TRUE(window.LCaption->alignment() & Qt::AlignHCenter);
+    EXPECT_EQ(window.BStop->text(), "Stop");
+}
+
+class ProgressTracker : public ::testing::Test {
+protected:
+    void StepAt(double time) {
+        now_ = time;
+        progress_.Step();
+    }
+    // Steps that come within the same instant as the last one.
+    void Steps(int count) {
+        for (int i = 0; i < count; ++i) progress_.Step();
+    }
+    std::string Title() const { return window_.windowTitle().toStdString(); }
+
+    double now_ = 1000;
+    MProgress progress_{[this] { return now_; }};
+    TFWorking& window_ = *progress_.Window();
+    QProgressBar& bar_ = *window_.Progressbar1;
+};
+
+TEST_F(ProgressTracker, StartShowsOnlyTheCaptionAndResetsTheOperation) {
+    progress_.Start("Loading...", 1, 20, false, true);
+    progress_.PendingSteps = 7;  // left over from an unfinished operation
+    progress_.Stopped = true;
+    now_ = 1010;
+    progress_.Start("Saving...", 1, 20, false, true);
+
+    EXPECT_TRUE(window_.isVisible());
+    EXPECT_EQ(Title(), "Saving...");
+    EXPECT_EQ(Text(window_.LCaption), "Saving...");
+    EXPECT_EQ(Text(window_.LElapsed), "Elapsed time: 0s");
+    EXPECT_EQ(Text(window_.LRemaining), "Estimated remaining time: Unknown");
+    EXPECT_TRUE(window_.LElapsed->isHidden());
+    EXPECT_TRUE(window_.LRemaining->isHidden());
+    EXPECT_TRUE(bar_.isHidden());
+    EXPECT_EQ(bar_.minimum(), 1);
+    EXPECT_EQ(bar_.maximum(), 20);
+    EXPECT_EQ(bar_.value(), 1);
+    EXPECT_EQ(progress_.PendingSteps, 0);
+    EXPECT_FALSE(progress_.Stopped);
+    EXPECT_EQ(progress_.StartTime, 1010);
+}
+
+TEST_F(ProgressTracker, CentresWithThePreviousHeightThenSetsTheNewOne) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    auto centredTop = [&](int height) {
+        const int free = screen.height() - height;
+        return screen.y() + (free >= 0 ? free / 2 : -((1 - free) / 2));
+    };
+    const int left = screen.x() + (screen.width() - 345) / 2;
+
+    progress_.Start("Saving...", 1, 5, false, true);
+    EXPECT_EQ(window_.pos(), QPoint(left, centredTop(137)));  // as designed
+    EXPECT_EQ(window_.height(), 100);
+
+    progress_.Start("Updating...", 0, 25, true, true);
+    EXPECT_EQ(window_.pos(), QPoint(left, centredTop(100)));
+    EXPECT_EQ(window_.height(), 135);
+}
+
+TEST_F(ProgressTracker, OnlyAnInteractiveWindowShowsTheStopButton) {
+    for (bool interactive : {false, true, false}) {
+        progress_.Start("Applying....", 0, 3, interactive, true);
+        EXPECT_EQ(progress_.Interactive, interactive);
+        EXPECT_EQ(window_.height(), interactive ? 135 : 100);
+        EXPECT_EQ(window_.width(), 345);
+        EXPECT_EQ(window_.PData->geometry(), window_.rect());
+        EXPECT_EQ(window_.BStop->visibleRegion().isEmpty(), !interactive) << interactive;
+    }
+}
+
+TEST_F(ProgressTracker, RefreshesAtMostEveryHalfSecondAddingTheStepsInOneMove) {
+    progress_.Start("Loading...", 0, 10, false, true);
+
+    // The last refresh lies long ago: the first step shows everything at once.
+    StepAt(1000.25);
+    EXPECT_TRUE(window_.LElapsed->isVisible());
+    EXPECT_TRUE(bar_.isVisible());
+    EXPECT_TRUE(window_.LRemaining->isVisible());
+    EXPECT_EQ(Text(window_.LElapsed), "Elapsed time: 0s");
+    EXPECT_EQ(Text(window_.LRemaining), "Estimated remaining time: ?");
+    EXPECT_EQ(Title(), "0%");
+    EXPECT_EQ(bar_.value(), 1);
+    EXPECT_EQ(progress_.LastRefresh, 1000.25);
+    EXPECT_EQ(progress_.PendingSteps, 0);
+
+    // Exactly half a second later is not later than half a second: it only counts.
+    StepAt(1000.75);
+    EXPECT_EQ(progress_.PendingSteps, 1);
+    EXPECT_EQ(bar_.value(), 1);
+    EXPECT_EQ(progress_.LastRefresh, 1000.25);
+
+    StepAt(1000.8125);
+    EXPECT_EQ(bar_.value(), 3);
+    EXPECT_EQ(progress_.PendingSteps, 0);
+    EXPECT_EQ(Title(), "10%");  // 1 of 10, read before the pending steps are added
+    EXPECT_EQ(Text(window_.LElapsed), "Elapsed time: 1s");
+    EXPECT_EQ(Text(window_.LRemaining), "Estimated remaining time: 7s");  // 0.8125 s x 9 / 1.001
+
+    // A new operation keeps the time of the last refresh.
+    now_ = 1000.875;
+    progress_.Start("Saving...", 0, 10, false, true);
+    StepAt(1001.25);
+    EXPECT_EQ(progress_.PendingSteps, 1);
+    EXPECT_TRUE(bar_.isHidden());
+}
+
+TEST_F(ProgressTracker, TheBarHoldsAtItsMaximumAndTheEndReadsAHundredPercent) {
+    progress_.Start("Loading...", 1, 20, false, true);
+    StepAt(1001);
+    Steps(18);
+    StepAt(1002);  // 19 steps onto position 2
+    EXPECT_EQ(bar_.value(), 20);
+    EXPECT_EQ(Title(), "5%");
+
+    StepAt(1003);
+    EXPECT_EQ(bar_.value(), 20);
+    EXPECT_EQ(Title(), "100%");
+    EXPECT_EQ(Text(window_.LRemaining), "Estimated remaining time: 0s");
+    EXPECT_EQ(Text(window_.LElapsed), "Elapsed time: 3s");
+}
+
+TEST_F(ProgressTracker, TitleAndEstimateFollowThePositionAndTheElapsedTime) {
+    struct Case {
+        int min, max, position;
+        double elapsed;
+        const char* title;
+        const char* remaining;
+    };
+    for (const Case& c : {
+             Case{0, 10, 5, 4.0, "50%", "4s"},  // 4 s x 5 / 5.001
+             Case{1, 0, 1, 2.0, "0%", "0s"},    // the maximum raised to the minimum
+             Case{0, 1, 0, 0.25, "0%", "250s"},
+             Case{0, 1, 0, 0.499, "0%", "499s"},
+             Case{0, 1, 0, 0.5, "0%", "?"},  // exactly 500 s
+             Case{0, 1, 0, 0.75, "0%", "?"},
+         }) {
+        const std::string context = std::to_string(c.min) + ".." + std::to_string(c.max) + " at " +
+                                    std::to_string(c.position) + " after " +
+                                    std::to_string(c.elapsed);
+        now_ = 2000;
+        progress_.LastRefresh = 0;
+        progress_.Start("Updating...", c.min, c.max, false, true);
+        EXPECT_EQ(bar_.maximum(), std::max(c.min, c.max)) << context;
+        bar_.setValue(c.position);
+        StepAt(2000 + c.elapsed);
+        EXPECT_EQ(Title(), c.title) << context;
+        EXPECT_EQ(Text(window_.LRemaining), std::string("Estimated remaining time: ") + c.remaining)
+            << context;
+    }
+}
+
+TEST_F(ProgressTracker, WithoutTheBarARefreshShowsOnlyTheElapsedTime) {
+    progress_.Start("Applying....", 0, 10, false, false);
+    StepAt(1002);
+    EXPECT_EQ(Text(window_.LElapsed), "Elapsed time: 2s");
+    EXPECT_TRUE(window_.LElapsed->isVisible());
+    EXPECT_TRUE(bar_.isHidden());
+    EXPECT_TRUE(window_.LRemaining->isHidden());
+    EXPECT_EQ(bar_.value(), 0);
+    EXPECT_EQ(Title(), "Applying....");
+}
+
+TEST_F(ProgressTracker, StepsAfterFinishChangeNothing) {
+    progress_.Start("Saving...", 0, 10, false, true);
+    StepAt(1001);
+    progress_.Finish();
+    EXPECT_TRUE(window_.isHidden());
+
+    StepAt(1005);
+    EXPECT_EQ(progress_.PendingSteps, 0);
+    EXPECT_EQ(bar_.value(), 1);
+    EXPECT_EQ(progress_.LastRefresh, 1001);
+    EXPECT_EQ(Text(window_.LElapsed), "Elapsed time: 1s");
+    EXPECT_EQ(Title(), "0%");
+}
+
+TEST_F(ProgressTracker, ClosingTheWindowOnlyHidesItAndDoesNotStop) {
+    progress_.Start("Updating...", 0, 10, true, true);
+    window_.setAttribute(Qt::WA_DeleteOnClose);  // whatever the close would do otherwise
+    QPointer<TFWorking> alive(&window_);
+    EXPECT_TRUE(window_.close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(alive.isNull());
+    EXPECT_TRUE(window_.isHidden());
+    EXPECT_FALSE(progress_.Stopped);
+
+    StepAt(1003);  // the operation goes on without progress display
+    EXPECT_EQ(progress_.PendingSteps, 0);
+
+    progress_.Start("Updating...", 0, 10, true, true);
+    EXPECT_TRUE(window_.isVisible());
+}
+
+// Runs a queued call on the next pass of the event loop; it never runs after
+// the probe is gone.
+struct QueuedCall {
+    QueuedCall() {
+        QTimer::singleShot(0, &context, [this] { ran = true; });
+    }
+    QObject context;
+    bool ran = false;
+};
+
+// Counts the paint events of a widget.
+struct PaintCounter : QObject {
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+TEST_F(ProgressTracker, StartProcessesPendingMessagesOnce) {
+    QueuedCall call;
+    progress_.Start("Loading...", 1, 5, false, true);
+    EXPECT_TRUE(call.ran);
+}
+
+// A click that waits in the queue when a non-interactive operation starts must
+// not run in the middle of it: the operation walks lists that the click could change.
+TEST_F(ProgressTracker, UserInputWaitsForTheEndOfANonInteractiveOperation) {
+    QPushButton button("Delete");
+    button.show();
+    QCoreApplication::processEvents();
+    int clicks = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&clicks] { ++clicks; });
+
+    QueueClick(&button);
+    progress_.Start("Saving...", 1, 5, false, true);
+    EXPECT_EQ(clicks, 0);
+    progress_.Finish();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks, 1);
+
+    QueueClick(&button);
+    progress_.Start("Updating...", 0, 5, true, true);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(ProgressTracker, ANonInteractiveRefreshPaintsTheTimesWithoutProcessingMessages) {
+    progress_.Start("Saving...", 0, 10, false, true);
+    StepAt(1001);  // shows the labels
+    QCoreApplication::processEvents();
+    PaintCounter elapsed(window_.LElapsed);
+    PaintCounter remaining(window_.LRemaining);
+    QueuedCall call;
+
+    StepAt(1002);
+    EXPECT_FALSE(call.ran);
+    EXPECT_GE(elapsed.paints, 1);
+    EXPECT_GE(remaining.paints, 1);
+}
+
+TEST_F(ProgressTracker, AnInteractiveRefreshProcessesPendingMessages) {
+    progress_.Start("Updating...", 0, 10, true, true);
+    StepAt(1001);
+    QueuedCall call;
+    StepAt(1001.25);  // no refresh due: nothing runs
+    EXPECT_FALSE(call.ran);
+    StepAt(1002);
+    EXPECT_TRUE(call.ran);
+}
+
+TEST(ProgressModule, StopSetsStoppedUntilTheNextStart) {
+    UProgressStartUp();
+    ASSERT_NE(Progress, nullptr);
+    TFWorking& window = *Progress->Window();
+    EXPECT_TRUE(window.isHidden());
+
+    Progress->Start("Updating...", 0, 30, true, true);
+    EXPECT_FALSE(Progress->Stopped);
+    QTest::mouseClick(window.BStop, Qt::LeftButton);
+    EXPECT_TRUE(Progress->Stopped);
+    QTest::mouseClick(window.BStop, Qt::LeftButton);
+    EXPECT_TRUE(Progress->Stopped);
+    Progress->Step();
+    EXPECT_TRUE(Progress->Stopped);
+
+    Progress->Start("Updating...", 0, 30, true, true);
+    EXPECT_FALSE(Progress->Stopped);
+    Progress->Finish();
+
+    UProgressShutDown();
+    EXPECT_EQ(Progress, nullptr);
+}
+
+TEST(ProgressModule, StopWithoutTheProgramsTrackerDoesNothing) {
+    ASSERT_EQ(Progress, nullptr);
+    MProgress progress;
+    progress.Start("Updating...", 0, 30, true, true);
+    QTest::mouseClick(progress.Window()->BStop, Qt::LeftButton);
+    EXPECT_FALSE(progress.Stopped);
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class TFWorking;
+
+// The tracker's clock: a point in time in seconds on a steady scale, whose zero
+// lies long ago. Tests install a clock they drive themselves.
+using ProgressClock = std::function<double()>;
+// Seconds since an unspecified fixed start (the system's monotonic clock).
+double MonotonicSeconds();
+
+// Tracks a long operation on the progress window: the caption, a bar, the
+// elapsed time and an estimate of the remaining time, the percentage done in the
+// window's title. The window is refreshed at most every half second, however
+// often steps are counted. An interactive operation gets a Stop button, and each
+// refresh lets the application process its pending messages.
+//
+// Calling order: Start; for each unit of work Step (and, when interactive, a
+// test of Stopped that ends the loop); finally Finish.
+class MProgress {
+public:
+    explicit MProgress(ProgressClock clock = MonotonicSeconds);
+    virtual ~MProgress();
+    MProgress(const MProgress&) = delete;
+    MProgress& operator=(const MProgress&) = delete;
+
+    // Resets the tracker for a new operation and shows the window centred on the
+    // screen. A maximum below the minimum is raised to the minimum.
+    void Start(const std::string& Caption, int Min, int Max, bool Interactive, bool ShowBar);
+    // Counts one unit of work and refreshes the window when more than half a
+    // second has passed since the last refresh. Does nothing while the window is hidden.
+    void Step();
+    // Closes (hides) the window.
+    void Finish();
+
+    TFWorking* Window() const { return window_.get(); }
+
+    // The clock time of the last refresh; zero (long ago) at creation, kept by Start.
+    double LastRefresh = 0;
+    // Steps counted since the last refresh, not yet added to the bar.
+    int PendingSteps = 0;
+    // The clock time at which the current operation started.
+    double StartTime = 0;
+    // The Stop button is shown and every refresh processes pending messages.
+    bool Interactive = false;
+    // Set by the Stop button, cleared by Start.
+    bool Stopped = false;
+    // The bar, the percentage and the remaining-time estimate are shown.
+    bool ShowBar = false;
+
+private:
+    void Refresh(double now);
+    void CentreOnScreen();
+
+    std::unique_ptr<TFWorking> window_;
+    ProgressClock clock_;
+};
+
+// The one tracker of the program, created when the module starts.
+extern MProgress* Progress;
+
+void UProgressStartUp();
+// Frees Progress and its window (the program no longer uses them by then).
+void UProgressShutDown();
