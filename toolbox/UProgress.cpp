@@ -1,11 +1,13 @@
 #include "UProgress.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -66,6 +68,14 @@ void MProgress::Start(const std::string& Caption, int Min, int Max, bool Interac
     bar.setMaximum(std::max(Max, Min));
     bar.setValue(Min);
 
+    // A modal window that is open (the browser window, a dialog) blocks input
+    // to every window that it does not own, the Stop button's included. The
+    // progress window belongs to it while it shows, as a transient window:
+    // not blocked, and kept above it by the window system.
+    window.winId();  // the native window, made now if it is not yet
+    const QWidget* modal = QApplication::activeModalWidget();
+    window.windowHandle()->setTransientParent(modal && modal != &window ? modal->windowHandle()
+                                                                        : nullptr);
     window.show();
     StartTime = clock_();
 

@@ -4,6 +4,8 @@
 
 #include "support/PendingInput.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -314,6 +316,25 @@ TEST_F(ProgressTracker, AnInteractiveRefreshProcessesPendingMessages) {
     EXPECT_FALSE(call.ran);
     StepAt(1002);
     EXPECT_TRUE(call.ran);
+}
+
+// An operation started from a modal window (the browser window is one) must
+// still let the user stop it: a window the modal one blocks takes no clicks.
+TEST_F(ProgressTracker, StopCanBePressedWhileAModalWindowIsOpen) {
+    QDialog modal;
+    modal.setWindowModality(Qt::ApplicationModal);
+    modal.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeModalWidget(), &modal);
+    int stops = 0;
+    QObject::connect(window_.BStop, &QPushButton::clicked, [&stops] { ++stops; });
+
+    progress_.Start("Updating...", 0, 10, true, true);
+    QueueClick(window_.BStop);
+    StepAt(1001);  // the refresh processes the click
+    EXPECT_EQ(stops, 1);
+
+    progress_.Finish();
 }
 
 TEST(ProgressModule, StopSetsStoppedUntilTheNextStart) {
