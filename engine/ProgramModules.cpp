@@ -1,6 +1,7 @@
 #include "ProgramModules.h"
 
 #include "toolbox/UDBWStringList.h"
+#include "toolbox/ULarvidData.h"
 #include "toolbox/ULog.h"
 #include "toolbox/Utools.h"
 
@@ -10,6 +11,8 @@ std::vector<ModuleSteps> ProgramModules() {
         {"ULog", ULogStartUp, ULogShutDown},
         // The table files go at exit even when a later start-up step fails.
         {"UDBWStringList", nullptr, UDBWStringListShutDown},
+        // Problems in the data files go to the debug list, after this start's separator line.
+        {"ULarvidData", ULarvidDataStartUp, ULarvidDataShutDown},
         {"Utools", UtoolsStartUp, UtoolsShutDown},
     };
 }

@@ -49,6 +49,28 @@ std::int32_t unicode2num(std::string_view text);
 // Sorts List ignoring letter case and drops exact repeats.
 void RemoveRepeated(StringList& list);
 
+// ---- Web-address tools --------------------------------------------------------
+
+// The kinds of address that TrimWebAddress tells apart.
+enum AddressKind : int { InvalidAddress = 0, WebAddress = 1, MailAddress = 2 };
+
+// Reduces Address in place to its host key: lower case, without blanks, scheme,
+// one leading "www." and everything from the first "/" on, with the blog hosts,
+// the image host and the substitution lists bringing a site to one key, and the
+// feed server's redirections followed. A mail link becomes its mail address; an
+// address of neither kind is left cleaned and reported to the debug list.
+// Returns the AddressKind.
+int TrimWebAddress(std::string& address);
+
+// Moves an http or https Address onto Base: Base followed by the address's
+// path (lower-cased, without its leading "/"). False, with Address unchanged
+// and a log line, for any other address.
+bool RebaseAddress(const std::string& base, std::string& address);
+
+// The mail address of a mail link's text: cut before its first "?"; the empty
+// text when no "@" remains.
+std::string CleanMailto(std::string_view text);
+
 // ---- Working folders, window positions and the shell -------------------------
 
 // The temp folder beside the program file, with a trailing separator, and the
