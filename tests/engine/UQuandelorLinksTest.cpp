@@ -122,6 +122,15 @@ TEST(LinkListParse, MissingFileEmptiesTheListAndGivesFalse) {
     EXPECT_EQ(log.Lines(), Lines{">Parse>" + missing + " does no exist."});
 }
 
+TEST(LinkListParse, FileThatCannotBeReadRaisesInOutError) {
+    ScratchFolder folder;
+    const std::string notAFile = folder / "temp.html";
+    std::filesystem::create_directory(notAFile);
+    MQuandelorLinks links;
+    EXPECT_THROW(links.Parse(notAFile, kSite), EInOutError);
+    EXPECT_EQ(links.Count(), 0);
+}
+
 TEST(LinkListParse, PageWithoutItemsGivesTrueAndNoRecord) {
     for (const std::string name : {"empty", "no-items"}) {
         MQuandelorLinks links;
