@@ -249,8 +249,10 @@ int ParseItem(TextFileReader& file, MQuandelorLink& link, std::string_view siteA
 bool MQuandelorLinks::Parse(const std::string& fileName, std::string_view siteAddress) {
     Log->AddChoice("Parsing " + fileName, ">Parse", 2);
     Clear();
+    // A folder of that name is no file either.
     std::error_code ignored;
-    if (!std::filesystem::exists(fileName, ignored)) {
+    if (!std::filesystem::exists(fileName, ignored) ||
+        std::filesystem::is_directory(fileName, ignored)) {
         Log->AddFmt(">%s does no exist.", {fileName}, 1);
         return false;
     }

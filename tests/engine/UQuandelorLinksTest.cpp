@@ -110,24 +110,28 @@ TEST(LinkListParse, GetLinkCountsFromOneAndRefusesOutsideTheList) {
                                   "Invalid access to Link -1/8"}));
 }
 
-TEST(LinkListParse, MissingFileEmptiesTheListAndGivesFalse) {
-    MQuandelorLinks links;
-    links.Parse(Listing("icon-variants"), kSite);
-    ASSERT_EQ(links.Count(), 8);
+TEST(LinkListParse, MissingFileOrFolderEmptiesTheListAndGivesFalse) {
     ScratchFolder folder;
     const std::string missing = folder / "temp.html";
-    LogCapture log(1);
-    EXPECT_FALSE(links.Parse(missing, kSite));
-    EXPECT_EQ(links.Count(), 0);
-    EXPECT_EQ(log.Lines(), Lines{">Parse>" + missing + " does no exist."});
+    const std::string aFolder = folder / "folder.html";
+    std::filesystem::create_directory(aFolder);
+    for (const std::string& name : {missing, aFolder}) {
+        MQuandelorLinks links;
+        links.Parse(Listing("icon-variants"), kSite);
+        ASSERT_EQ(links.Count(), 8);
+        LogCapture log(1);
+        EXPECT_FALSE(links.Parse(name, kSite));
+        EXPECT_EQ(links.Count(), 0);
+        EXPECT_EQ(log.Lines(), Lines{">Parse>" + name + " does no exist."});
+    }
 }
 
 TEST(LinkListParse, FileThatCannotBeReadRaisesInOutError) {
-    ScratchFolder folder;
-    const std::string notAFile = folder / "temp.html";
-    std::filesystem::create_directory(notAFile);
+    // Reading the process's own memory from its start fails: a file that
+    // exists, opens, and cannot be read.
     MQuandelorLinks links;
-    EXPECT_THROW(links.Parse(notAFile, kSite), EInOutError);
+    links.AddNew();
+    EXPECT_THROW(links.Parse("/proc/self/mem", kSite), EInOutError);
     EXPECT_EQ(links.Count(), 0);
 }
 
