@@ -77,8 +77,8 @@ std::string WithoutClosing(std::string_view line) {
     return Copy(line, 1, Length(line) - kClosingLength);
 }
 
-// The key that an icon's text carries behind its source attribute, or 0 with
-// the error number when the attribute or the "?" is missing.
+// The key that an icon's text carries in its source address; Error is the
+// number to fail with when the attribute or the "?" after it is missing.
 struct IconKey {
     int error = 0;
     std::string key;
