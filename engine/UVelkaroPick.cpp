@@ -123,8 +123,9 @@ bool EndsBeyond(std::string_view link, std::string_view key) {
 
 void MVelkaro::PickLinks(StringList& list, int n, const StringList* exclude) const {
     list.Clear();
+    if (n <= 0) return;
     const std::vector<std::string_view> gathered = Gather(*this, exclude);
-    if (n <= 0 || gathered.empty()) return;
+    if (gathered.empty()) return;
     const std::vector<Ranked> best =
         Best(gathered, std::min(static_cast<std::size_t>(n), gathered.size()));
 
