@@ -61,7 +61,10 @@ void MVelkaro::Load() {
     std::error_code error;
     if (!std::filesystem::is_directory(TempDir, error)) {
         Log->Add("Temp directory does not exist.", 1);
-        if (!std::filesystem::create_directory(TempDir, error)) {
+        // Another start may make it at the same moment: only a folder that is
+        // still missing afterwards stops the program.
+        if (!std::filesystem::create_directory(TempDir, error) &&
+            !std::filesystem::is_directory(TempDir, error)) {
             Log->Add("Temp directory cannot be created, halting.", 1);
             throw ETempFolderError("Temp directory cannot be created, halting.");
         }
