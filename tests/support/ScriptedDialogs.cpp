@@ -97,5 +97,5 @@ InputAnswer ScriptedDialogs::Input(const std::string& caption, const std::string
 }
 
 void ScriptedDialogs::Beep() {
-    calls_.push_back({CallKind::Beep});
+    calls_.push_back({CallKind::Beep, DialogKind::Plain, {}, "", "", ""});
 }
