@@ -47,6 +47,10 @@ void AtomicFileWriter::Flush() {
 
 void AtomicFileWriter::Commit() {
     Flush();
+    // QSaveFile holds small writes in a buffer of its own and empties it while
+    // committing, where a failed write goes unnoticed: the cut file would
+    // replace the target. Emptied here, the failure is seen and nothing replaced.
+    if (!file_->flush()) Fail("write");
     if (!file_->commit()) Fail("write");
 }
 

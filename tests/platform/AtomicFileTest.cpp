@@ -29,12 +29,16 @@ TEST(WriteFileAtomic, CreatesAndReplacesWholeFiles) {
 TEST(WriteFileAtomic, FailedWriteLeavesTheEarlierFileIntact) {
     ScratchFolder folder;
     WriteWholeFile(folder / "f.txt", "earlier");
-    {
-        DiskFull full(16);
-        EXPECT_THROW(WriteFileAtomic(folder / "f.txt", std::string(100000, 'x')), EInOutError);
+    // Large writes, and small ones that only reach the disk while committing.
+    for (const std::size_t size : {100000, 5000}) {
+        SCOPED_TRACE(size);
+        {
+            DiskFull full(1000);
+            EXPECT_THROW(WriteFileAtomic(folder / "f.txt", std::string(size, 'x')), EInOutError);
+        }
+        EXPECT_EQ(ReadWholeFile(folder / "f.txt"), "earlier");
+        EXPECT_EQ(EntriesIn(folder.Path()), 1u);  // no temporary file left behind
     }
-    EXPECT_EQ(ReadWholeFile(folder / "f.txt"), "earlier");
-    EXPECT_EQ(EntriesIn(folder.Path()), 1u);  // no temporary file left behind
 }
 
 TEST(WriteFileAtomic, MissingFolderRaises) {
