@@ -1,6 +1,6 @@
 // 200 sequential downloads of a 100 KB page from a local web site: through
-// Mdownload::Download into one scratch file (with and without an offline folder
-// to copy into), beside the same 200 addresses fetched by one curl process,
+// Mdownload::Download into the scratch file of the temp folder (with and without
+// an offline folder to copy into), beside the same 200 addresses fetched by one curl process,
 // which reuses its connection as the downloader does, and by 200 curl processes.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -17,6 +17,7 @@
 #include "toolbox/ULarvidData.h"
 #include "toolbox/ULog.h"
 #include "toolbox/Udownload.h"
+#include "toolbox/Utools.h"
 
 extern char** environ;
 
@@ -38,11 +39,14 @@ struct Setting {
         for (int i = 0; i < kDownloads; ++i) urls.push_back(site.Url("/page.htm?n=" + std::to_string(i)));
         char pattern[] = "/tmp/download_bench.XXXXXX";
         folder = mkdtemp(pattern);
+        TempFolder = folder.string() + "/";
+        TempHtmlFile = TempPath("temp.html");
         std::filesystem::create_directory(folder / "offline");
     }
     ~Setting() { std::filesystem::remove_all(folder); }
 
-    std::string Target() const { return (folder / "page.htm").string(); }
+    // The scratch file in the temp folder, as the program downloads pages.
+    std::string Target() const { return TempHtmlFile; }
 };
 
 Setting& TheSetting() {

@@ -27,12 +27,22 @@ bool FileExists(const std::string& fileName) {
            !std::filesystem::is_directory(fileName, error);
 }
 
+// Pages fetched into the temp folder are scratch: the next download makes them
+// again. Any other target (the list of users fetched on the first run) may be
+// the user's data, and is synced to disk.
+Durability DurabilityOf(const std::string& fileName) {
+    const bool inTempFolder = !TempFolder.empty() && fileName.starts_with(TempFolder) &&
+                              fileName.find('/', TempFolder.size()) == std::string::npos;
+    return inTempFolder ? Durability::Scratch : Durability::Synced;
+}
+
 // Replaces To with a copy of From through the atomic writer: a copy that fails
-// half-way (a full disk) leaves the earlier copy whole. Raises Exception.
+// half-way (a full disk) leaves the earlier copy whole. The copies are scratch,
+// written and never read. Raises Exception.
 void CopyWholeFile(const std::string& from, const std::string& to) {
     std::ifstream source(from, std::ios::binary);
     if (!source) throw EInOutError("Cannot open file \"" + from + "\"");
-    AtomicFileWriter target(to);
+    AtomicFileWriter target(to, Durability::Scratch);
     char buffer[64 * 1024];
     while (source.read(buffer, sizeof buffer) || source.gcount() > 0)
         target.Write({buffer, static_cast<std::size_t>(source.gcount())});
@@ -52,7 +62,7 @@ int Mdownload::Download(const std::string& url, const std::string& fileName) {
     Log->AddFmt(">Download: %s", {url}, 2);
     bool failed = false;
     try {
-        action_->Download(url, fileName);
+        action_->Download(url, fileName, DurabilityOf(fileName));
     } catch (const Exception& error) {
         Log->AddFmt(">%s", {error.Message()}, 2);
         failed = true;
