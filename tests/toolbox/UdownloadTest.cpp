@@ -244,12 +244,14 @@ TEST_F(UdownloadTest, AHostKeyThatIsNoPlainFileNameGetsNoCopy) {
     }
 }
 
+// The scratch file of the temp folder, as the program has them.
 TEST_F(UdownloadTest, DownloadToTempReplacesTheScratchFile) {
-    struct TempHtmlFileRestored {
-        std::string saved = TempHtmlFile;
-        ~TempHtmlFileRestored() { TempHtmlFile = saved; }
+    struct TempFolderRestored {
+        std::string folder = TempFolder, file = TempHtmlFile;
+        ~TempFolderRestored() { TempFolder = folder, TempHtmlFile = file; }
     } restored;
-    TempHtmlFile = folder_ / "temp.html";
+    TempFolder = folder_.Path();
+    TempHtmlFile = TempPath("temp.html");
     WriteWholeFile(TempHtmlFile, "<html>previous</html>");
     const std::string url = site_.Url("/page.htm");
     LogCapture log;
@@ -259,6 +261,8 @@ TEST_F(UdownloadTest, DownloadToTempReplacesTheScratchFile) {
     EXPECT_EQ(log.Lines(), DownloadLog(url, "", url + ">" + Key(), "Done"));
     EXPECT_EQ(downloader_.DownloadToTemp(site_.Url("/missing")), -1);
     EXPECT_EQ(ReadWholeFile(folder_ / "temp.html"), kPage);
+    EXPECT_EQ(FilesUnder(folder_.Path()),
+              (Lines{"program/offline/" + Key() + ".htm", "temp.html"}));
 }
 
 TEST_F(UdownloadTest, SaveLeavesAnEmptySettingsFileThatLoadKeepsNothingOf) {
