@@ -4,10 +4,16 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <ostream>
 
 #include "platform/Errors.h"
 #include "support/DiskFull.h"
 #include "support/TempFolder.h"
+
+// How the tests name each kind of file.
+void PrintTo(Durability durability, std::ostream* out) {
+    *out << (durability == Durability::Synced ? "Synced" : "Scratch");
+}
 
 namespace {
 
@@ -84,8 +90,6 @@ TEST_P(WriteFileAtomic, WhatCannotBeCreatedRaises) {
 
 INSTANTIATE_TEST_SUITE_P(Durabilities, WriteFileAtomic,
                          ::testing::Values(Durability::Synced, Durability::Scratch),
-                         [](const auto& info) {
-                             return info.param == Durability::Synced ? "Synced" : "Scratch";
-                         });
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 }  // namespace
