@@ -97,5 +97,7 @@ InputAnswer ScriptedDialogs::Input(const std::string& caption, const std::string
 }
 
 void ScriptedDialogs::Beep() {
-    calls_.push_back({CallKind::Beep});
+    Call beep;
+    beep.kind = CallKind::Beep;
+    calls_.push_back(beep);
 }
