@@ -47,6 +47,14 @@ public:
     // Takes Address out of the site links, or else out of every member's pending list.
     void RemoveLink(const std::string& address);
 
+    // The settings dialog. Defined with the windows (ui/UFVSetting.cpp), so this
+    // library needs no window code. ShowSettings creates, fills and shows the
+    // dialog modally and returns its modal result once it has closed.
+    int ShowSettings();
+    // Refills the dialog's lists and address box from the engine, keeping each
+    // list's selected row, moved by the given delta.
+    void FillSettings(TFVSetting* dialog, int usersDelta, int sitesDelta);
+
     std::unique_ptr<Mdownload> Downloader;
     std::string Address;
     std::string TempDir;
