@@ -1,5 +1,6 @@
 #include "ProgramModules.h"
 
+#include "engine/UVelkaro.h"
 #include "toolbox/UDBWStringList.h"
 #include "toolbox/ULarvidData.h"
 #include "toolbox/ULog.h"
@@ -16,5 +17,7 @@ std::vector<ModuleSteps> ProgramModules() {
         // Problems in the data files go to the debug list, after this start's separator line.
         {"ULarvidData", ULarvidDataStartUp, ULarvidDataShutDown},
         {"Utools", UtoolsStartUp, UtoolsShutDown},
+        // The product identity is set by the main sequence and released first at the end.
+        {"UVelkaro", nullptr, UVelkaroShutDown},
     };
 }

@@ -31,6 +31,14 @@ public:
     void Save(Mini& ini) const;
     void Load(const Mini& ini);
 
+    // The address of page Page (from 1) of the member's submitted links on the
+    // engine's site. The ID goes in percent-encoded, so it stays one path segment.
+    std::string PageURL(int page) const;
+    // Reads the member's pages, newest first, up to Last or until enough new
+    // links are gathered; puts them in front of Links and into the engine's
+    // history. False after a failed download or five pages without an end.
+    bool Refresh();
+
     // The lines that the settings dialog shows for the member.
     void Describe(StringList& lines) const;
     void Display(StringList& lines) const { Describe(lines); }

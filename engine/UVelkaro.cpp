@@ -23,10 +23,11 @@ bool IsFile(const std::string& path) {
 }
 
 bool OfferStarterSettings() {
-    return CurrentDialogs().Message(DialogKind::Confirmation,
-                                    "You do not seem to have a list of users, do you want me to download the "
-                                    "list from the server?",
-                                    {DialogButton::Yes, DialogButton::No}) == DialogButton::Yes;
+    return CurrentDialogs().Message(
+               DialogKind::Confirmation,
+               "You do not seem to have a list of users, do you want me to download the "
+               "list from the server?",
+               {DialogButton::Yes, DialogButton::No}) == DialogButton::Yes;
 }
 
 }  // namespace
@@ -60,7 +61,10 @@ void MVelkaro::Load() {
     std::error_code error;
     if (!std::filesystem::is_directory(TempDir, error)) {
         Log->Add("Temp directory does not exist.", 1);
-        if (!std::filesystem::create_directory(TempDir, error)) {
+        // Another start may make it at the same moment: only a folder that is
+        // still missing afterwards stops the program.
+        if (!std::filesystem::create_directory(TempDir, error) &&
+            !std::filesystem::is_directory(TempDir, error)) {
             Log->Add("Temp directory cannot be created, halting.", 1);
             throw ETempFolderError("Temp directory cannot be created, halting.");
         }
@@ -70,7 +74,8 @@ void MVelkaro::Load() {
     Log->AddFmt("Data directory: \"%s\"", {DataDir}, 2);
 
     const std::string settingsFile = DataDir + InfoFileName;
-    if (!IsFile(settingsFile) && OfferStarterSettings() && Downloader->Download(InfoFileURL, settingsFile) != 0)
+    if (!IsFile(settingsFile) && OfferStarterSettings() &&
+        Downloader->Download(InfoFileURL, settingsFile) != 0)
         CurrentDialogs().Message(DialogKind::Plain,
                                  "I cannot download it, sorry. You need to add the users yourself.",
                                  {DialogButton::Ok});
@@ -79,7 +84,8 @@ void MVelkaro::Load() {
         LoadSettings(settingsFile);
     } else {
         // A cancelled box answers with its initial text.
-        setaddress(CurrentDialogs().Input("Address", "Please enter the address?", DefaultAddress).text);
+        setaddress(
+            CurrentDialogs().Input("Address", "Please enter the address?", DefaultAddress).text);
         Log->Add("Setting file not found!", 1);
     }
 
@@ -98,7 +104,8 @@ void MVelkaro::LoadSettings(const std::string& fileName) {
     setaddress(store.ReadString("Quandelor", "Address", DefaultAddress));
     Log->Add("Loading users", 1);
     const int count = store.ReadInteger("Users", "Count", 0);
-    for (int i = 1; i <= count; ++i) Users->Add()->ID = store.ReadString("Users", "ID" + IntToStr(i), "");
+    for (int i = 1; i <= count; ++i)
+        Users->Add()->ID = store.ReadString("Users", "ID" + IntToStr(i), "");
     Log->AddFmt(">%d users to be loaded", {Users->Count()}, 1);
     Users->Load(store);
     store.ReadStrings("Sites", "url", Sites);
@@ -125,7 +132,8 @@ void MVelkaro::Save() {
     store.WriteString("Quandelor", "Address", Address);
     Log->Add(">List", 1);
     store.WriteInteger("Users", "Count", Users->Count());
-    for (int i = 1; i <= Users->Count(); ++i) store.WriteString("Users", "ID" + IntToStr(i), Users->GetUser(i)->ID);
+    for (int i = 1; i <= Users->Count(); ++i)
+        store.WriteString("Users", "ID" + IntToStr(i), Users->GetUser(i)->ID);
     Log->AddFmt(">%d Users", {Users->Count()}, 1);
     Users->Save(store);
     Log->Add(">Misc", 1);
@@ -137,7 +145,9 @@ void MVelkaro::Save() {
     Log->Add(">Done.", 1);
 }
 
-bool MVelkaro::Rebase(std::string& link) const { return RebaseAddress(Address, link); }
+bool MVelkaro::Rebase(std::string& link) const {
+    return RebaseAddress(Address, link);
+}
 
 int MVelkaro::Rebase(StringList& links) const {
     int failures = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "UUsers.h"
@@ -30,6 +31,29 @@ public:
     // Makes Address the site address and rebases every stored link onto it.
     void setaddress(const std::string& address);
     std::string TempFile(const std::string& name) const { return TempDir + name; }
+
+    // Replaces List by the permalink addresses of a member page, in line order;
+    // leaves List as it is when the file does not exist.
+    void ScanPage(const std::string& fileName, StringList& list) const;
+    // ScanPage of the scratch file "temp.html".
+    void ScanTempPage(StringList& list) const;
+
+    // Empties List, then fills it with at most N pending links (members' first,
+    // then the trusted sites'), those whose last path segment sorts highest
+    // first. Each entry of Exclude withdraws one pending copy of itself.
+    void PickLinks(StringList& list, int n, const StringList* exclude = nullptr) const;
+    // The best pending link that Exclude does not withdraw; none when nothing is pending.
+    std::optional<std::string> NextLink(const StringList* exclude = nullptr) const;
+    // Takes Address out of the site links, or else out of every member's pending list.
+    void RemoveLink(const std::string& address);
+
+    // The settings dialog. Defined with the windows (ui/UFVSetting.cpp), so this
+    // library needs no window code. ShowSettings creates, fills and shows the
+    // dialog modally and returns its modal result once it has closed.
+    int ShowSettings();
+    // Refills the dialog's lists and address box from the engine, keeping each
+    // list's selected row, moved by the given delta.
+    void FillSettings(TFVSetting* dialog, int usersDelta, int sitesDelta);
 
     std::unique_ptr<Mdownload> Downloader;
     std::string Address;

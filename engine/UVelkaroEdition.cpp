@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr const char* kSiteHost = "quandelor.invalid";        // the link-sharing site
-constexpr const char* kMakerHost = "velkaro.invalid";         // the maker's web and counter server
+constexpr const char* kSiteHost = "quandelor.invalid";  // the link-sharing site
+constexpr const char* kMakerHost = "velkaro.invalid";   // the maker's web and counter server
 constexpr const char* kMakerBlogHost = "blog.velkaro.invalid";  // the maker's web log
 
 }  // namespace
@@ -33,7 +33,7 @@ void SetEdition(int edition) {
 }
 
 void UVelkaroShutDown() {
-    for (std::string* text :
-         {&VersionText, &ProgramTitle, &ReleaseDate, &InfoFileName, &InfoFileURL, &DefaultAddress, &UsageCounterURL})
+    for (std::string* text : {&VersionText, &ProgramTitle, &ReleaseDate, &InfoFileName,
+                              &InfoFileURL, &DefaultAddress, &UsageCounterURL})
         text->clear();
 }

@@ -74,7 +74,8 @@ void UrlDownloader::Fail(const std::string& url, const std::string& detail) {
     throw EDownloadError("Error downloading URL: " + url);
 }
 
-void UrlDownloader::Download(const std::string& url, const std::string& fileName) {
+void UrlDownloader::Download(const std::string& url, const std::string& fileName,
+                             Durability durability) {
     errorDetail_.clear();
     if (!handle_) Fail(url, "the transfer library could not be started");
     // libcurl takes the address up to its first NUL byte: it would fetch
@@ -83,7 +84,7 @@ void UrlDownloader::Download(const std::string& url, const std::string& fileName
 
     std::optional<AtomicFileWriter> file;
     try {
-        file.emplace(fileName);
+        file.emplace(fileName, durability);
     } catch (const EInOutError& error) {
         Fail(url, error.Message());
     }

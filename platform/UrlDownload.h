@@ -3,6 +3,8 @@
 #include <chrono>
 #include <string>
 
+#include "AtomicFile.h"
+
 // Fetches web addresses into files, synchronously on the calling thread.
 // One downloader keeps one transfer handle for all its downloads, so the
 // connection to a host stays open from one download to the next.
@@ -25,8 +27,10 @@ public:
     UrlDownloader(const UrlDownloader&) = delete;
     UrlDownloader& operator=(const UrlDownloader&) = delete;
 
-    // Fetches Url into FileName (created, or replaced when it exists).
-    void Download(const std::string& url, const std::string& fileName);
+    // Fetches Url into FileName (created, or replaced when it exists). Only a
+    // scratch file may be written without waiting for the disk.
+    void Download(const std::string& url, const std::string& fileName,
+                  Durability durability = Durability::Synced);
 
     // Time allowed to open a connection, and for a whole download.
     void SetConnectTimeout(std::chrono::milliseconds timeout);

@@ -1,10 +1,12 @@
 #include "Udownload.h"
 
 #include <filesystem>
+#include <fstream>
 
 #include "UIni.h"
 #include "ULog.h"
 #include "Utools.h"
+#include "platform/AtomicFile.h"
 #include "platform/Errors.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UrlDownload.h"
@@ -16,6 +18,36 @@ namespace {
 bool IsPlainFileName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." &&
            name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}
+
+// A file, not a folder, is there.
+bool FileExists(const std::string& fileName) {
+    std::error_code error;
+    return std::filesystem::exists(fileName, error) &&
+           !std::filesystem::is_directory(fileName, error);
+}
+
+// Pages fetched into the temp folder are scratch: the next download makes them
+// again. Any other target (the list of users fetched on the first run) may be
+// the user's data, and is synced to disk.
+Durability DurabilityOf(const std::string& fileName) {
+    const bool inTempFolder = !TempFolder.empty() && fileName.starts_with(TempFolder) &&
+                              fileName.find('/', TempFolder.size()) == std::string::npos;
+    return inTempFolder ? Durability::Scratch : Durability::Synced;
+}
+
+// Replaces To with a copy of From through the atomic writer: a copy that fails
+// half-way (a full disk) leaves the earlier copy whole. The copies are scratch,
+// written and never read. Raises Exception.
+void CopyWholeFile(const std::string& from, const std::string& to) {
+    std::ifstream source(from, std::ios::binary);
+    if (!source) throw EInOutError("Cannot open file \"" + from + "\"");
+    AtomicFileWriter target(to, Durability::Scratch);
+    char buffer[64 * 1024];
+    while (source.read(buffer, sizeof buffer) || source.gcount() > 0)
+        target.Write({buffer, static_cast<std::size_t>(source.gcount())});
+    if (source.bad()) throw EInOutError("Cannot read file \"" + from + "\"");
+    target.Commit();
 }
 
 }  // namespace
@@ -30,13 +62,12 @@ int Mdownload::Download(const std::string& url, const std::string& fileName) {
     Log->AddFmt(">Download: %s", {url}, 2);
     bool failed = false;
     try {
-        action_->Download(url, fileName);
+        action_->Download(url, fileName, DurabilityOf(fileName));
     } catch (const Exception& error) {
         Log->AddFmt(">%s", {error.Message()}, 2);
         failed = true;
     }
-    std::error_code error;
-    if (std::filesystem::exists(fileName, error))
+    if (FileExists(fileName))
         CopyOffline(url, fileName);
     else
         failed = true;
@@ -52,10 +83,12 @@ void Mdownload::CopyOffline(const std::string& url, const std::string& fileName)
     std::string hostKey = url;
     TrimWebAddress(hostKey);
     if (!IsPlainFileName(hostKey)) return;
-    // Offline copies are only ever written; one that cannot be made is no failure.
-    std::error_code error;
-    std::filesystem::copy_file(fileName, OfflineFolder + hostKey + ".htm",
-                               std::filesystem::copy_options::overwrite_existing, error);
+    // Offline copies are only ever written; one that cannot be made (no offline
+    // folder, a full disk) is no failure. The folder is never created here.
+    try {
+        CopyWholeFile(fileName, OfflineFolder + hostKey + ".htm");
+    } catch (const Exception&) {
+    }
 }
 
 int Mdownload::DownloadToTemp(const std::string& url) { return Download(url, TempHtmlFile); }

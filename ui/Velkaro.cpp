@@ -5,9 +5,11 @@
 
 #include "engine/ProgramModules.h"
 #include "platform/Errors.h"
+#include "ui/Pictures.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    application.setWindowIcon(ApplicationIcon());
     try {
         ModuleChain modules(ProgramModules());
         modules.ShutDown();

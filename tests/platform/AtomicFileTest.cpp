@@ -1,12 +1,19 @@
 #include "platform/AtomicFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <ostream>
 
 #include "platform/Errors.h"
 #include "support/DiskFull.h"
 #include "support/TempFolder.h"
+
+// How the tests name each kind of file.
+void PrintTo(Durability durability, std::ostream* out) {
+    *out << (durability == Durability::Synced ? "Synced" : "Scratch");
+}
 
 namespace {
 
@@ -16,30 +23,73 @@ std::size_t EntriesIn(const std::string& folder) {
     return count;
 }
 
-TEST(WriteFileAtomic, CreatesAndReplacesWholeFiles) {
+// Every test holds for both kinds of file: they differ only in waiting for the disk.
+class WriteFileAtomic : public ::testing::TestWithParam<Durability> {
+protected:
+    void Write(const std::string& path, std::string_view content) {
+        ::WriteFileAtomic(path, content, GetParam());
+    }
+};
+
+TEST_P(WriteFileAtomic, CreatesAndReplacesWholeFiles) {
     ScratchFolder folder;
-    WriteFileAtomic(folder / "f.txt", "first, longer content");
-    WriteFileAtomic(folder / "f.txt", "second");
+    Write(folder / "f.txt", "first, longer content");
+    Write(folder / "f.txt", "second");
     EXPECT_EQ(ReadWholeFile(folder / "f.txt"), "second");
-    WriteFileAtomic(folder / "f.txt", "");
+    Write(folder / "f.txt", "");
     EXPECT_EQ(ReadWholeFile(folder / "f.txt"), "");
+    const std::string big(600 * 1024, 'b');  // more than the writer's buffer
+    Write(folder / "f.txt", big);
+    EXPECT_EQ(ReadWholeFile(folder / "f.txt"), big);
     EXPECT_EQ(EntriesIn(folder.Path()), 1u);
 }
 
-TEST(WriteFileAtomic, FailedWriteLeavesTheEarlierFileIntact) {
+TEST_P(WriteFileAtomic, ANewFileGetsTheRightsOfAnyNewFile) {
+    ScratchFolder folder;
+    const mode_t previous = ::umask(022);
+    Write(folder / "f.txt", "x");
+    ::umask(previous);
+    EXPECT_EQ(std::filesystem::status(folder / "f.txt").permissions(),
+              std::filesystem::perms(0644));
+}
+
+TEST_P(WriteFileAtomic, FailedWriteLeavesTheEarlierFileIntact) {
+    ScratchFolder folder;
+    WriteWholeFile(folder / "f.txt", "earlier");
+    // Large writes, and small ones that only reach the disk while committing.
+    for (const std::size_t size : {100000, 5000}) {
+        SCOPED_TRACE(size);
+        {
+            DiskFull full(1000);
+            EXPECT_THROW(Write(folder / "f.txt", std::string(size, 'x')), EInOutError);
+        }
+        EXPECT_EQ(ReadWholeFile(folder / "f.txt"), "earlier");
+        EXPECT_EQ(EntriesIn(folder.Path()), 1u);  // no temporary file left behind
+    }
+}
+
+TEST_P(WriteFileAtomic, AWriterNotCommittedLeavesTheEarlierFile) {
     ScratchFolder folder;
     WriteWholeFile(folder / "f.txt", "earlier");
     {
-        DiskFull full(16);
-        EXPECT_THROW(WriteFileAtomic(folder / "f.txt", std::string(100000, 'x')), EInOutError);
+        AtomicFileWriter writer(folder / "f.txt", GetParam());
+        writer.Write(std::string(300 * 1024, 'x'));
     }
     EXPECT_EQ(ReadWholeFile(folder / "f.txt"), "earlier");
-    EXPECT_EQ(EntriesIn(folder.Path()), 1u);  // no temporary file left behind
+    EXPECT_EQ(EntriesIn(folder.Path()), 1u);
 }
 
-TEST(WriteFileAtomic, MissingFolderRaises) {
+TEST_P(WriteFileAtomic, WhatCannotBeCreatedRaises) {
     ScratchFolder folder;
-    EXPECT_THROW(WriteFileAtomic(folder / "missing/f.txt", "x"), EInOutError);
+    std::filesystem::create_directory(folder / "folder");
+    EXPECT_THROW(Write(folder / "missing/f.txt", "x"), EInOutError);
+    EXPECT_THROW(Write(folder / "folder", "x"), EInOutError);
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "folder"));
+    EXPECT_EQ(EntriesIn(folder.Path()), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Durabilities, WriteFileAtomic,
+                         ::testing::Values(Durability::Synced, Durability::Scratch),
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 }  // namespace

@@ -1,0 +1,180 @@
+// The engine's load and save of a large settings file and history, run as the
+// program runs them: `velkaro-driver load-save` in a folder of its own, as a
+// child process whose peak memory the system reports when it ends. Printed
+// beside reading the same two files and splitting them into lines.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <QTemporaryDir>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/RatioMain.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kMembers = 2000;
+constexpr int kPendingLinks = 200;
+constexpr int kHistoryLinks = 1000000;
+constexpr const char* kAddress = "http://quandelor.invalid/";
+
+std::string Link(long long n) {
+    return std::string(kAddress) + "link/2009/4/6/" + std::to_string(n);
+}
+
+// The driver's own folder (its copy, "Info.ini") and the current folder
+// ("links.txt"), with the two files written as the engine writes them.
+struct Files {
+    Files() {
+        fs::create_directory(Program());
+        fs::create_directory(Current());
+        fs::copy_file(VELKARO_DRIVER, Program() + "velkaro-driver");
+        std::string settings = std::string("[quandelor]\r\naddress=") + kAddress + "\r\n\r\n";
+        settings += "[users]\r\ncount=" + std::to_string(kMembers) + "\r\n";
+        for (int m = 1; m <= kMembers; ++m)
+            settings += "id" + std::to_string(m) + "=member" + std::to_string(m) + "\r\n";
+        settings += "\r\n";
+        for (int m = 1; m <= kMembers; ++m) {
+            const std::string id = "member" + std::to_string(m);
+            settings += "[" + id + "]\r\nid=" + id +
+                        "\r\nold_count=" + std::to_string(kPendingLinks) + "\r\n";
+            for (int i = 1; i <= kPendingLinks; ++i)
+                settings += "old_s" + std::to_string(i) + "=" + Link(m * 1000LL + i) + "\r\n";
+            settings += "last=" + Link(m * 1000LL + 1) + "\r\n\r\n";
+        }
+        settings += "[sites]\r\nurl_count=0\r\nlinks_count=0\r\n\r\n";
+        Write(SettingsFile(), settings);
+
+        std::string history;
+        for (int i = 0; i < kHistoryLinks; ++i) history += Link(i) + "\r\n";
+        Write(HistoryFile(), history);
+        bytes = fs::file_size(SettingsFile()) + fs::file_size(HistoryFile());
+    }
+    static void Write(const std::string& path, const std::string& content) {
+        std::ofstream(path, std::ios::binary)
+            .write(content.data(), std::streamsize(content.size()));
+    }
+    std::string Program() const { return dir.path().toStdString() + "/program/"; }
+    std::string Current() const { return dir.path().toStdString() + "/current/"; }
+    std::string SettingsFile() const { return Program() + "Info.ini"; }
+    std::string HistoryFile() const { return Current() + "links.txt"; }
+
+    QTemporaryDir dir;
+    std::uintmax_t bytes = 0;
+};
+
+const Files& TheFiles() {
+    static const Files files;
+    return files;
+}
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::string content(static_cast<std::size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(content.data(), static_cast<std::streamsize>(content.size()));
+    return content;
+}
+
+std::vector<std::string> SplitLines(const std::string& content) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < content.size();) {
+        std::size_t end = content.find_first_of("\r\n", start);
+        if (end == std::string::npos) end = content.size();
+        lines.emplace_back(content, start, end - start);
+        start = end + (content.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return lines;
+}
+
+void ReadAndSplitBothFiles(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const std::string& path : {TheFiles().SettingsFile(), TheFiles().HistoryFile()}) {
+            const std::vector<std::string> lines = SplitLines(ReadWhole(path));
+            benchmark::DoNotOptimize(lines.data());
+        }
+    }
+}
+
+long PeakKilobytes = 0;  // the largest peak of any driver run
+
+// One run of `velkaro-driver load-save`; false when it failed.
+bool RunDriver(const Files& files, long& peakKilobytes) {
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable; ++variable) variables.emplace_back(*variable);
+    variables.emplace_back("QT_QPA_PLATFORM=offscreen");
+    // Nothing outside is asked: the usage counter goes to a closed local port.
+    variables.emplace_back("VELKARO_COUNTER_URL=http://127.0.0.1:1/count.php?source=velkaro");
+    std::vector<char*> environment;
+    for (std::string& variable : variables) environment.push_back(variable.data());
+    environment.push_back(nullptr);
+
+    const std::string program = files.Program() + "velkaro-driver";
+    std::string command = "load-save";
+    char* arguments[] = {const_cast<char*>(program.c_str()), command.data(), nullptr};
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, files.Current().c_str());
+    pid_t child = 0;
+    const int error =
+        posix_spawn(&child, program.c_str(), &actions, nullptr, arguments, environment.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) return false;
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child) return false;
+    peakKilobytes = usage.ru_maxrss;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void DriverLoadSave(benchmark::State& state) {
+    const Files& files = TheFiles();
+    const std::string settings = ReadWhole(files.SettingsFile());
+    const std::string history = ReadWhole(files.HistoryFile());
+    for (auto _ : state) {
+        long peak = 0;
+        if (!RunDriver(files, peak)) {
+            state.SkipWithError("velkaro-driver load-save failed");
+            return;
+        }
+        PeakKilobytes = std::max(PeakKilobytes, peak);
+    }
+    // The save writes back what it loaded: both files stay as they were.
+    if (ReadWhole(files.SettingsFile()) != settings || ReadWhole(files.HistoryFile()) != history)
+        state.SkipWithError("load-save changed the files");
+    state.counters["peak_MB"] = double(PeakKilobytes) / 1024;
+    state.counters["files_MB"] = double(files.bytes) / (1024 * 1024);
+}
+
+BENCHMARK(ReadAndSplitBothFiles)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(DriverLoadSave)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Files& files = TheFiles();  // written before any timing starts
+    std::printf("settings file %.1f MB, links.txt %.1f MB\n",
+                double(fs::file_size(files.SettingsFile())) / (1024 * 1024),
+                double(fs::file_size(files.HistoryFile())) / (1024 * 1024));
+    const int status = RunBenchmarksWithRatios(
+        argc, argv, {{"DriverLoadSave/iterations:3", "ReadAndSplitBothFiles/iterations:5", 5.0}});
+    if (PeakKilobytes > 0) {
+        const double ratio = double(PeakKilobytes) * 1024 / double(files.bytes);
+        std::printf(
+            "peak memory of load-save %.1f MB / the two files %.1f MB = %.2f (target: at most 6.0) "
+            "%s\n",
+            double(PeakKilobytes) / 1024, double(files.bytes) / (1024 * 1024), ratio,
+            ratio <= 6.0 ? "met" : "MISSED");
+    }
+    return status;
+}

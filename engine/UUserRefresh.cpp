@@ -1,0 +1,90 @@
+// A member's refresh: the pages of the member's submitted links, read newest
+// first, give the links submitted since the previous refresh.
+#include "UUser.h"
+#include "UVelkaro.h"
+#include "platform/IntConvert.h"
+#include "toolbox/ULog.h"
+
+namespace {
+
+// One refresh reads at most this many pages ...
+constexpr int kMostPages = 5;
+// ... and stops before the next page once it holds more than this many links.
+constexpr int kEnoughLinks = 25;
+
+bool Unreserved(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_' || c == '~';
+}
+
+// The ID comes from the settings file, which may come from the maker's server:
+// every byte that could end the path segment, start the query or climb out of
+// the member's folder ("/", "?", "#", "%", blanks, "..") is written as %XX.
+std::string EncodePathSegment(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string encoded;
+    encoded.reserve(text.size());
+    for (const char byte : text) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (Unreserved(c)) {
+            encoded += byte;
+        } else {
+            encoded += '%';
+            encoded += kHex[c >> 4];
+            encoded += kHex[c & 0x0F];
+        }
+    }
+    return encoded;
+}
+
+}  // namespace
+
+std::string MUser::PageURL(int page) const {
+    return Engine->Address + "users/" + EncodePathSegment(ID) +
+           "/links/submitted?page=" + IntToStr(page);
+}
+
+bool MUser::Refresh() {
+    Log->AddChoice("Refreshing " + ID, ID, 2);
+    StringList gathered;
+    StringList page;
+    bool failed = false;
+    for (int p = 1; gathered.Count() <= kEnoughLinks; ++p) {
+        if (p > kMostPages) {
+            Log->AddFmt(">Error while refereshing %s, inifinite loop.", {ID}, 1);
+            failed = true;
+            break;
+        }
+        if (Engine->Downloader->Download(PageURL(p), Engine->TempFile("temp.html")) != 0) {
+            Log->AddFmt(">Error while refereshing %s", {ID}, 1);
+            failed = true;
+            break;
+        }
+        Engine->ScanTempPage(page);
+        // Last is looked up ignoring letter case; everything in front of it is new.
+        const int last = Last.empty() ? -1 : page.IndexOf(Last);
+        if (last < 0) {
+            gathered.AddStrings(page);
+            continue;
+        }
+        for (int i = 0; i < last; ++i) gathered.Add(page[i]);
+        break;
+    }
+
+    if (failed)
+        Log->AddFmt(">Error while refereshing %s", {ID}, 1);
+    else
+        Log->Add(">Done.", 1);
+
+    // What the pages gave before an error is kept as well.
+    if (gathered.Empty()) {
+        Log->Add(">No new link", 1);
+    } else {
+        Last = gathered[0];
+        Log->AddList(">" + IntToStr(gathered.Count()) + " New links", gathered, 1);
+        Engine->History.AddStrings(gathered);
+        gathered.AddStrings(Links);
+        Links = std::move(gathered);
+    }
+    return !failed;
+}
