@@ -47,6 +47,11 @@ public:
     // Takes Address out of the site links, or else out of every member's pending list.
     void RemoveLink(const std::string& address);
 
+    // The browser window, in which the user reads the pending links: creates it,
+    // shows it modally and frees it once it has closed. Defined with the windows
+    // (ui/UFBrowser.cpp), like the settings dialog below.
+    void ShowBrowser();
+
     // The settings dialog. Defined with the windows (ui/UFVSetting.cpp), so this
     // library needs no window code. ShowSettings creates, fills and shows the
     // dialog modally and returns its modal result once it has closed.

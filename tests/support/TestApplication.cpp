@@ -7,12 +7,20 @@
 #include "toolbox/ULarvidData.h"
 #include "toolbox/ULog.h"
 
+void UseTestPlatform() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+int RunTestsInApplication(int argc, char** argv) {
+    UseTestPlatform();
+    QApplication application(argc, argv);
+    return RunTests(argc, argv);
+}
+
 // The program-wide log exists, off, as it does in the program when "dolog.txt"
 // is missing; LogCapture turns it on. The debug list and the data lists exist,
 // empty, as they do when the info folder is missing.
-int RunTestsInApplication(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
+int RunTests(int argc, char** argv) {
     ::testing::InitGoogleMock(&argc, argv);
     MLog quietLog;
     Log = &quietLog;

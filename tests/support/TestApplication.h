@@ -1,6 +1,13 @@
 #pragma once
 
-// Runs every test of the program inside a real QApplication on the offscreen
-// platform (unless QT_QPA_PLATFORM names another), so widgets can be created
-// without a display. Returns the program's exit status.
+// Makes Qt's offscreen platform the one the application object will use, unless
+// QT_QPA_PLATFORM names another, so widgets can be created without a display.
+// Call it before the application object exists.
+void UseTestPlatform();
+
+// Runs every test of the program in the application object that exists now.
+// Returns the program's exit status.
+int RunTests(int argc, char** argv);
+
+// Runs every test of the program inside a real QApplication on the test platform.
 int RunTestsInApplication(int argc, char** argv);

@@ -1,8 +1,14 @@
 // Runs a copy of the program in a folder of its own, as a user would start it.
-#include <QProcess>
+// Where the browser window opens, the copy is velkaro-scripted, the program
+// with a script that answers its boxes and closes the window once every page
+// is done; where the program ends before the window, it is the program itself.
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "support/TempFolder.h"
 #include "toolbox/ULarvidData.h"
@@ -13,44 +19,83 @@ namespace fs = std::filesystem;
 
 struct ProgramRun {
     int exitCode;
+    std::string output;
     std::string errors;
 };
 
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos;
+         start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
 class ProgramCopy : public ::testing::Test {
 protected:
-    ProgramCopy() { fs::copy_file(VELKARO_EXE, programFolder_ / "velkaro"); }
+    // The program itself, or velkaro-scripted (Scripted), copied alone into the program folder.
+    void Install(bool scripted) {
+        program_ = programFolder_ / (scripted ? "velkaro-scripted" : "velkaro");
+        fs::copy_file(scripted ? VELKARO_SCRIPTED : VELKARO_EXE, program_);
+    }
 
-    ProgramRun Start() { return StartIn(currentFolder_.Path()); }
+    ProgramRun Start(const std::string& answers = "") {
+        return StartIn(currentFolder_.Path(), answers);
+    }
 
-    ProgramRun StartIn(const std::string& folder) {
+    ProgramRun StartIn(const std::string& folder, const std::string& answers = "") {
         QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("VELKARO_ANSWERS", QString::fromStdString(answers));
+        process.setProcessEnvironment(environment);
         process.setWorkingDirectory(QString::fromStdString(folder));
-        process.start(QString::fromStdString(programFolder_ / "velkaro"), {});
-        EXPECT_TRUE(process.waitForFinished(60000));
-        return {process.exitCode(), process.readAllStandardError().toStdString()};
+        process.start(QString::fromStdString(program_), {});
+        EXPECT_TRUE(process.waitForFinished(90000));
+        return {process.exitCode(), process.readAllStandardOutput().toStdString(),
+                process.readAllStandardError().toStdString()};
     }
 
     ScratchFolder programFolder_;
     ScratchFolder currentFolder_;
+    std::string program_;
 };
 
+// The first start: no settings file; the starter file is declined and the
+// address box cancelled, which leaves the site's default address.
 TEST_F(ProgramCopy, MakesItsFoldersBesideItselfAndCleansTheCurrentFolder) {
+    Install(true);
     WriteWholeFile(currentFolder_ / "MDBWStringList7.db", "x");
-    const ProgramRun run = Start();
+    const ProgramRun run = Start("No");
     EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(
+        run.output.find("velkaro-scripted: asked \"You do not seem to have a list of users, do you "
+                        "want me to download the list from the server?\": No\n"
+                        "velkaro-scripted: asked Address \"Please enter the address?\": Cancel\n"
+                        "velkaro-scripted: all pages done\n"),
+        std::string::npos)
+        << run.output;
     for (const char* name : {"temp", "data", "_backup", "report"})
         EXPECT_TRUE(fs::is_directory(programFolder_ / name)) << name;
     EXPECT_FALSE(fs::exists(currentFolder_ / "temp"));
     EXPECT_FALSE(fs::exists(currentFolder_ / "MDBWStringList7.db"));
     EXPECT_TRUE(FileExists(currentFolder_ / "debug.txt"));
+    // Logging is off: no log file; the engine saved as the window closed.
+    EXPECT_FALSE(fs::exists(currentFolder_ / "log.txt"));
+    EXPECT_NE(
+        ReadWholeFile(programFolder_ / "Info.ini").find("address=http://quandelor.invalid/\r\n"),
+        std::string::npos);
+    EXPECT_TRUE(FileExists(currentFolder_ / "links.txt"));
+    EXPECT_TRUE(FileExists(currentFolder_ / "fbrowser.ini"));
 }
 
 TEST_F(ProgramCopy, AFolderThatCannotBeMadeStopsTheStartInOrder) {
+    Install(false);
     WriteWholeFile(programFolder_ / "data", "a file where the folder belongs");
     WriteWholeFile(currentFolder_ / "MDBWStringList7.db", "x");
     const ProgramRun run = Start();
     EXPECT_NE(run.exitCode, 0);
-    EXPECT_NE(run.errors.find("Cannot create the data directory at \"" + programFolder_.Path() + "data/\"."),
+    EXPECT_NE(run.errors.find("Cannot create the data directory at \"" + programFolder_.Path() +
+                              "data/\"."),
               std::string::npos)
         << run.errors;
     EXPECT_TRUE(fs::is_directory(programFolder_ / "temp"));
@@ -62,18 +107,15 @@ TEST_F(ProgramCopy, AFolderThatCannotBeMadeStopsTheStartInOrder) {
 }
 
 TEST_F(ProgramCopy, MissingDataFilesAreReportedAfterThisStartsSeparatorLine) {
+    Install(true);
     const std::string current = currentFolder_ / "two/levels/";
     fs::create_directories(current);
     WriteWholeFile(current + "debug.txt", "from an earlier start\r\n");
-    const ProgramRun run = StartIn(current);
+    const ProgramRun run = StartIn(current, "No");
     EXPECT_EQ(run.exitCode, 0) << run.errors;
 
-    std::vector<std::string> lines;
-    const std::string debug = ReadWholeFile(current + "debug.txt");
-    for (std::size_t start = 0, end; (end = debug.find("\r\n", start)) != std::string::npos;
-         start = end + 2)
-        lines.push_back(debug.substr(start, end - start));
-    ASSERT_EQ(lines.size(), 7u) << debug;
+    const std::vector<std::string> lines = Lines(ReadWholeFile(current + "debug.txt"));
+    ASSERT_EQ(lines.size(), 7u) << ReadWholeFile(current + "debug.txt");
     EXPECT_EQ(lines[0], "from an earlier start");
     EXPECT_TRUE(lines[1].starts_with("-----------") && lines[1].ends_with("-----------"))
         << lines[1];
@@ -82,6 +124,52 @@ TEST_F(ProgramCopy, MissingDataFilesAreReportedAfterThisStartsSeparatorLine) {
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(lines[2 + i],
                   "File " + std::string(LarvidInfoFolder) + files[i] + " does not exist!");
+}
+
+constexpr const char* kSettings =
+    "[Quandelor]\r\nAddress=http://quandelor.invalid/\r\n"
+    "[Users]\r\nCount=1\r\nID1=arash\r\n"
+    "[arash]\r\nID=arash\r\nOld_Count=1\r\nOld_S1=http://quandelor.invalid/permlink/2009/4/6/1\r\n";
+
+TEST_F(ProgramCopy, ClosingTheWindowAtOnceSavesAndEndsInOrder) {
+    Install(true);
+    WriteWholeFile(programFolder_ / "Info.ini", kSettings);
+    WriteWholeFile(currentFolder_ / "links.txt", "http://quandelor.invalid/permlink/2009/4/6/1\n");
+    WriteWholeFile(currentFolder_ / "dolog.txt", "1\r\n");
+    const ProgramRun run = Start();
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+
+    // Both rewritten, in the program's own form.
+    EXPECT_NE(ReadWholeFile(programFolder_ / "Info.ini"), kSettings);
+    EXPECT_NE(ReadWholeFile(programFolder_ / "Info.ini")
+                  .find("old_s1=http://quandelor.invalid/permlink/2009/4/6/1\r\n"),
+              std::string::npos);
+    EXPECT_EQ(ReadWholeFile(currentFolder_ / "links.txt"),
+              "http://quandelor.invalid/permlink/2009/4/6/1\r\n");
+    const std::vector<std::string> log = Lines(ReadWholeFile(currentFolder_ / "log.txt"));
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2], "Engine closed off");
+    EXPECT_EQ(log[log.size() - 1], "Quitting");
+}
+
+// An error in the start ends the program there: reported, a failure status,
+// and nothing saved; the modules still shut down.
+TEST_F(ProgramCopy, ASettingsFileWhoseCountIsNoNumberEndsTheProgramUnsaved) {
+    Install(false);
+    const std::string settings = "[Users]\r\nCount=many\r\n";
+    WriteWholeFile(programFolder_ / "Info.ini", settings);
+    WriteWholeFile(currentFolder_ / "links.txt", "http://quandelor.invalid/permlink/2009/4/6/1\n");
+    WriteWholeFile(currentFolder_ / "dolog.txt", "1\r\n");
+    const ProgramRun run = Start();
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.errors.find("'many' is not a valid integer value\n"), std::string::npos)
+        << run.errors;
+    EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"), settings);
+    EXPECT_EQ(ReadWholeFile(currentFolder_ / "links.txt"),
+              "http://quandelor.invalid/permlink/2009/4/6/1\n");
+    EXPECT_FALSE(fs::exists(currentFolder_ / "log.txt"));
+    EXPECT_FALSE(fs::exists(currentFolder_ / "fbrowser.ini"));
+    EXPECT_TRUE(ReadWholeFile(currentFolder_ / "debug.txt").starts_with("-----------"));
 }
 
 }  // namespace

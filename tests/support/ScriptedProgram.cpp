@@ -1,0 +1,254 @@
+// velkaro-scripted: the program itself, built from its own main sequence
+// (ui/Velkaro.cpp), with a script that plays the user's part once the browser
+// window shows. Tests, benchmarks and the README's picture run it in a scratch
+// folder, as the program runs for a user. It is never installed.
+//
+// Environment:
+//   VELKARO_SCRIPT   what the user does in the browser window once every page
+//                    is done: "close" (Esc at once; the default), "whole-run"
+//                    (next, refresh, next, next, Esc), "memory" (Next 200
+//                    times, the memory of the program and its browser
+//                    processes written after 20 and after 200), "picture"
+//                    (the window saved to VELKARO_PICTURE as PNG, then Esc).
+//   VELKARO_ANSWERS  the answers to the program's boxes, in order, between
+//                    "|": Yes, No, Ok, Cancel, or "=text" for an input box.
+//                    A box the list does not answer gets its Escape answer.
+// Each box asked, each step and the figures are written to standard output,
+// one line each, beginning with "velkaro-scripted: ".
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "platform/Dialogs.h"
+#include "support/PendingInput.h"
+#include "ui/PageControl.h"
+#include "ui/SpeedButton.h"
+#include "ui/UFBrowser.h"
+
+namespace {
+
+constexpr int kPatience = 120000;  // ms: a limit against hanging
+
+void Say(const std::string& line) {
+    std::printf("velkaro-scripted: %s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+std::string Environment(const char* name, const char* otherwise = "") {
+    const char* value = std::getenv(name);
+    return value ? value : otherwise;
+}
+
+const char* ButtonName(DialogButton button) {
+    switch (button) {
+        case DialogButton::Ok:
+            return "Ok";
+        case DialogButton::Cancel:
+            return "Cancel";
+        case DialogButton::Yes:
+            return "Yes";
+        case DialogButton::No:
+            return "No";
+    }
+    return "?";
+}
+
+// Answers the program's boxes from VELKARO_ANSWERS.
+class AnsweringDialogs : public Dialogs {
+public:
+    AnsweringDialogs() {
+        std::stringstream answers(Environment("VELKARO_ANSWERS"));
+        for (std::string answer; std::getline(answers, answer, '|');)
+            if (!answer.empty()) answers_.push_back(answer);
+    }
+
+    DialogButton Message(DialogKind, const std::string& text,
+                         const std::vector<DialogButton>& buttons) override {
+        const std::vector<DialogButton> offered =
+            buttons.empty() ? std::vector<DialogButton>{DialogButton::Ok} : buttons;
+        DialogButton answer = EscapeButton(offered);
+        if (!answers_.empty() && answers_.front().front() != '=') {
+            for (DialogButton button : offered)
+                if (answers_.front() == ButtonName(button)) answer = button;
+            answers_.pop_front();
+        }
+        Say("asked \"" + text + "\": " + ButtonName(answer));
+        return answer;
+    }
+
+    InputAnswer Input(const std::string& caption, const std::string& prompt,
+                      const std::string& initial) override {
+        InputAnswer answer{false, initial};
+        if (!answers_.empty() && answers_.front().front() == '=') {
+            answer = {true, answers_.front().substr(1)};
+            answers_.pop_front();
+        }
+        Say("asked " + caption + " \"" + prompt +
+            "\": " + (answer.ok ? "\"" + answer.text + "\"" : "Cancel"));
+        return answer;
+    }
+
+    void Beep() override {}
+
+private:
+    std::deque<std::string> answers_;
+};
+
+// Runs the event loop until Done holds.
+bool WaitUntil(const std::function<bool()>& done) {
+    QEventLoop loop;
+    QTimer poll;
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (done() || clock.elapsed() > kPatience) loop.quit();
+    });
+    poll.start(5);
+    if (!done()) loop.exec();
+    return done();
+}
+
+bool AllDone(const TFBrowser& window) {
+    for (int i = 0; i < window.ThePages->count(); ++i)
+        if (window.ThePages->tabText(i) != "Done.") return false;
+    return true;
+}
+
+TFBrowser* BrowserWindow() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<TFBrowser*>(top); window && window->isVisible())
+            return window;
+    return nullptr;
+}
+
+// A click as the user makes it, then the wait until every page is done.
+void Click(TFBrowser& window, QWidget* button) {
+    Say("click " + button->objectName().toStdString());
+    QueueClick(button);
+    QApplication::processEvents();
+    if (!WaitUntil([&] { return AllDone(window); })) Say("pages not done");
+}
+
+// ---- Memory of the program and its browser processes --------------------------
+
+int ParentOf(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t end = line.rfind(')');
+    if (end == std::string::npos) return -1;
+    std::istringstream rest(line.substr(end + 2));
+    std::string state;
+    int parent = -1;
+    rest >> state >> parent;
+    return parent;
+}
+
+// Proportional set size in kB: shared pages counted once across the processes.
+long Pss(int pid) {
+    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    for (std::string key; rollup >> key;) {
+        long kb = 0;
+        if (key == "Pss:" && rollup >> kb) return kb;
+        rollup.ignore(1 << 12, '\n');
+    }
+    return 0;
+}
+
+long ProgramMemory() {
+    std::set<int> family{static_cast<int>(QCoreApplication::applicationPid())};
+    bool grown = true;
+    while (grown) {
+        grown = false;
+        for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+            bool number = false;
+            const int pid = entry.toInt(&number);
+            if (number && !family.count(pid) && family.count(ParentOf(pid)))
+                grown = family.insert(pid).second;
+        }
+    }
+    long total = 0;
+    for (int pid : family) total += Pss(pid);
+    return total;
+}
+
+// ---- Scripts ------------------------------------------------------------------
+
+void Close(TFBrowser& window) {
+    Say("press Esc");
+    QueueKey(&window, Qt::Key_Escape);
+    QApplication::processEvents();
+}
+
+void WholeRun(TFBrowser& window) {
+    Click(window, window.BNext);
+    Click(window, window.BRefresh);
+    Click(window, window.BNext);
+    Click(window, window.BNext);
+    Close(window);
+}
+
+void Memory(TFBrowser& window) {
+    for (int presses = 1; presses <= 200; ++presses) {
+        QueueClick(window.BNext);
+        QApplication::processEvents();
+        if (!WaitUntil([&] { return AllDone(window); })) Say("pages not done");
+        if (presses == 20 || presses == 200)
+            Say("memory after " + std::to_string(presses) +
+                " presses: " + std::to_string(ProgramMemory()) + " kB");
+    }
+    Close(window);
+}
+
+void Picture(TFBrowser& window) {
+    const QString file = QString::fromStdString(Environment("VELKARO_PICTURE", "browser.png"));
+    Say(window.grab().save(file, "PNG") ? "picture saved" : "picture not saved");
+    Close(window);
+}
+
+void Play() {
+    const std::string script = Environment("VELKARO_SCRIPT", "close");
+    TFBrowser* window = BrowserWindow();
+    if (!window || !WaitUntil([&] { return AllDone(*window); })) {
+        Say("pages not done");
+        return;
+    }
+    Say("all pages done");
+    if (script == "whole-run")
+        WholeRun(*window);
+    else if (script == "memory")
+        Memory(*window);
+    else if (script == "picture")
+        Picture(*window);
+    else
+        Close(*window);
+}
+
+// Set up as soon as the program's application object exists: the boxes are
+// answered, and the script starts once the browser window shows.
+void Arm() {
+    static AnsweringDialogs dialogs;
+    static DialogsOverride answering(dialogs);
+    auto* poll = new QTimer(QCoreApplication::instance());
+    QObject::connect(poll, &QTimer::timeout, [poll] {
+        if (!BrowserWindow()) return;
+        poll->stop();
+        Play();
+    });
+    poll->start(5);
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(Arm)

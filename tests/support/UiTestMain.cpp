@@ -1,0 +1,18 @@
+// The entry of the test programs of the program's windows: they run in the
+// program's own application object, whose event handling reports the errors
+// that a window raises, with the browser engine prepared first and a throw-away
+// browser profile, as in the web tests.
+#include <QTemporaryDir>
+
+#include "TestApplication.h"
+#include "platform/WebBrowser.h"
+#include "ui/UApplication.h"
+
+int main(int argc, char** argv) {
+    PrepareWebBrowsers();
+    QTemporaryDir profile;
+    UseBrowserProfileFolder(profile.path().toStdString());
+    UseTestPlatform();
+    TApplication application(argc, argv);
+    return RunTests(argc, argv);
+}

@@ -1,0 +1,488 @@
+// The browser window with real web-browser controls loading pages from a local
+// site, the engine's lists in memory, and scripted dialogs.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/UVelkaro.h"
+#include "platform/WebBrowser.h"
+#include "support/FakeOpener.h"
+#include "support/LocalSite.h"
+#include "support/LogCapture.h"
+#include "support/PendingInput.h"
+#include "support/ScriptedDialogs.h"
+#include "toolbox/UProgress.h"
+#include "toolbox/Utools.h"
+#include "ui/PageControl.h"
+#include "ui/SpeedButton.h"
+#include "ui/UFBrowser.h"
+#include "ui/UFVSetting.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+constexpr int kPatience = 90000;  // ms; a limit against hanging, not a timing check
+
+// Runs the event loop until Done holds. QTest::qWait and qWaitFor sleep between
+// rounds of events, which makes every page load take seconds.
+bool WaitUntil(const std::function<bool()>& done) {
+    QEventLoop loop;
+    QTimer poll;
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (done() || clock.elapsed() > kPatience) loop.quit();
+    });
+    poll.start(5);
+    if (!done()) loop.exec();
+    return done();
+}
+
+std::string Caption(const TFBrowser& window, int n) {
+    return window.ThePages->tabText(n - 1).toStdString();
+}
+
+Texts Captions(const TFBrowser& window) {
+    Texts captions;
+    for (int n = 1; n <= window.ThePages->count(); ++n) captions.push_back(Caption(window, n));
+    return captions;
+}
+
+bool AllDone(const TFBrowser& window) {
+    for (const std::string& caption : Captions(window))
+        if (caption != "Done.") return false;
+    return true;
+}
+
+// The pages that show "Loading...", numbered from 1.
+std::vector<int> Loading(const TFBrowser& window) {
+    std::vector<int> pages;
+    for (int n = 1; n <= window.ThePages->count(); ++n)
+        if (Caption(window, n) == "Loading...") pages.push_back(n);
+    return pages;
+}
+
+// Acts once on the first visible window of class Window, as soon as one shows:
+// a modal one included, from within its own loop.
+template <typename Window>
+void WhenOpen(std::function<void(Window&)> act) {
+    auto* poll = new QTimer();
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* window = qobject_cast<Window*>(top);
+            if (!window || !window->isVisible()) continue;
+            poll->stop();
+            poll->deleteLater();
+            act(*window);
+            return;
+        }
+    });
+    poll->start(5);
+}
+
+// The engine with pending links on a local site whose item pages render, and
+// the window on it. The window is shown (not modally) unless a test shows it
+// through MVelkaro::ShowBrowser.
+class BrowserWindow : public ::testing::Test {
+protected:
+    BrowserWindow() {
+        SetEdition(1);
+        QApplication::setApplicationDisplayName(QString::fromStdString(ProgramTitle));
+        Progress = &progress_;
+        site_.Serve("/", "<html><head><title>Home</title></head><body>Home</body></html>");
+        engine_.Address = site_.BaseUrl();
+    }
+    ~BrowserWindow() override {
+        window_.reset();
+        Progress = nullptr;
+        UVelkaroShutDown();
+    }
+
+    // The address of item N on the site; its page renders.
+    std::string Item(int n) {
+        const std::string path = "/permlink/2009/4/6/" + std::to_string(n);
+        site_.Serve(path, "<html><head><title>" + std::to_string(n) + "</title></head><body>Item " +
+                              std::to_string(n) + "</body></html>");
+        return site_.Url(path);
+    }
+    std::string Home() const { return site_.BaseUrl(); }
+
+    void Follow(const char* id, std::initializer_list<int> items) {
+        MUser* member = engine_.Users->Add();
+        member->ID = id;
+        for (int n : items) member->Links.Add(Item(n));
+    }
+    void AddSiteLinks(int from, int to) {
+        for (int n = from; n <= to; ++n) engine_.SiteLinks.Add(Item(n));
+    }
+
+    TFBrowser& Create() {
+        window_ = std::make_unique<TFBrowser>();
+        window_->Engine = &engine_;
+        return *window_;
+    }
+    // Shows the window, which fills its pages, and waits until all are done.
+    TFBrowser& Open() {
+        TFBrowser& window = window_ ? *window_ : Create();
+        window.show();
+        EXPECT_TRUE(WaitUntil([&] { return AllDone(window); })) << Join(Captions(window));
+        return window;
+    }
+
+    // Clicks Button through the window system and waits until the pages it
+    // set loading are done.
+    void Click(QWidget* button) {
+        QueueClick(button);
+        QApplication::processEvents();
+        EXPECT_TRUE(WaitUntil([&] { return AllDone(*window_); }));
+    }
+
+    std::string Location(int n) const { return window_->Browsers.at(n - 1)->LocationURL(); }
+    std::string Info() const { return window_->PInfo->text().toStdString(); }
+    int Active() const { return window_->ThePages->ActivePageIndex() + 1; }
+
+    static std::string Join(const Texts& texts) {
+        std::string joined;
+        for (const std::string& text : texts) joined += text + "|";
+        return joined;
+    }
+    bool Logged(const std::string& text) const {
+        return log_.Text().find(text) != std::string::npos;
+    }
+
+    LocalSite site_;  // first: the controls' connections end before the site
+    LogCapture log_{2};
+    MProgress progress_;
+    ScriptedDialogs dialogs_;
+    MVelkaro engine_;
+    std::unique_ptr<TFBrowser> window_;
+};
+
+TEST_F(BrowserWindow, IsBuiltAsDesignedAndFindsItsPagesByName) {
+    TFBrowser& window = Create();
+    EXPECT_EQ(window.objectName(), "FBrowser");
+    EXPECT_EQ(window.windowTitle(), "Velkaro 2.3");
+    EXPECT_EQ(window.size(), QSize(1016, 498));
+    EXPECT_EQ(window.pos(), QPoint(0, 0));
+    EXPECT_EQ(window.font().pixelSize(), 11);
+
+    // The window's own list, in the order of the form.
+    Texts names;
+    for (int i = 0; i < window.ComponentCount(); ++i)
+        names.push_back(window.Components(i)->objectName().toStdString());
+    Texts expected{"ThePages"};
+    for (int n = 1; n <= 10; ++n) {
+        expected.push_back("Page" + std::to_string(n));
+        expected.push_back("WebBrowser" + std::to_string(n));
+    }
+    for (const char* name : {"PInfo", "BNext", "BOpen", "BRefresh", "BDelete", "BSetting", "BAbout",
+                             "StatusBar1", "TimerSave"})
+        expected.push_back(name);
+    EXPECT_EQ(names, expected);
+
+    ASSERT_EQ(window.PageCount, 10);
+    ASSERT_EQ(window.Browsers.size(), 10u);
+    ASSERT_EQ(window.Pages.size(), 10u);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(window.Browsers[i]->objectName().toStdString(),
+                  "WebBrowser" + std::to_string(i + 1));
+        EXPECT_TRUE(window.Browsers[i]->Silent());
+        EXPECT_EQ(window.Browsers[i]->parentWidget(), window.Pages[i]);
+        EXPECT_EQ(window.ThePages->widget(i), window.Pages[i]);
+    }
+    EXPECT_TRUE(window.PageURLs.Empty());
+    ASSERT_EQ(log_.Lines().size(), 4u);  // after the engine's creation
+    EXPECT_EQ(Texts(log_.Lines().begin() + 1, log_.Lines().end()),
+              (Texts{"10 pages exist.", "30 controls on the form",
+                     "10 browers and 10 pages labels discovered."}));
+
+    Open();  // laid out as the user sees it
+
+    struct Button {
+        QWidget* button;
+        int left;
+        const char* hint;
+    };
+    for (const Button& b : {Button{window.BNext, 981, "Go to the next link..."},
+                            Button{window.BOpen, 946, "Open this link in my browser..."},
+                            Button{window.BRefresh, 5, "Look up for new links in the site...."},
+                            Button{window.BDelete, 40, "Delete all the links..."},
+                            Button{window.BSetting, 88, "Settings...."},
+                            Button{window.BAbout, 123, "About this program..."}}) {
+        const std::string name = b.button->objectName().toStdString();
+        EXPECT_STREQ(b.button->metaObject()->className(), "TSpeedButton") << name;
+        EXPECT_EQ(b.button->parentWidget(), window.PInfo) << name;
+        EXPECT_EQ(b.button->geometry(), QRect(b.left, 7, 29, 29)) << name;
+        EXPECT_EQ(b.button->toolTip().toStdString(), b.hint) << name;
+        const auto* tool = static_cast<QToolButton*>(b.button);
+        EXPECT_TRUE(tool->autoRaise()) << name;
+        EXPECT_FALSE(tool->icon().pixmap(20, QIcon::Normal).isNull()) << name;
+        EXPECT_NE(tool->icon().pixmap(20, QIcon::Normal).toImage(),
+                  tool->icon().pixmap(20, QIcon::Disabled).toImage())
+            << name;
+    }
+    EXPECT_EQ(window.PInfo->height(), 41);
+    EXPECT_EQ(window.PInfo->font().pixelSize(), 19);
+    EXPECT_TRUE(window.PInfo->alignment() & Qt::AlignHCenter);
+    EXPECT_EQ(window.PInfo->geometry().top(), 0);
+    EXPECT_EQ(window.StatusBar1->height(), 19);
+    EXPECT_EQ(window.StatusBar1->geometry().bottom(), window.height() - 1);
+    EXPECT_TRUE(window.TimerSave->isActive());
+    EXPECT_EQ(window.TimerSave->interval(), 300000);
+
+    // Next and Open keep to the right edge.
+    window.resize(1216, 600);
+    EXPECT_EQ(window.BNext->x(), 1181);
+    EXPECT_EQ(window.BOpen->x(), 1146);
+    EXPECT_EQ(window.BAbout->x(), 123);
+
+    // Switched off for a refresh, and on again; the active page stays.
+    window.ThePages->SetActivePageIndex(3);
+    window.EnableControls(false);
+    for (QWidget* page : window.Pages) EXPECT_FALSE(page->isEnabled());
+    for (QWidget* button : {window.BNext, window.BOpen, window.BRefresh, window.BDelete,
+                            window.BSetting, window.BAbout})
+        EXPECT_FALSE(button->isEnabled());
+    EXPECT_FALSE(window.TimerSave->isActive());
+    EXPECT_EQ(window.ThePages->ActivePageIndex(), 3);
+    window.EnableControls(true);
+    for (QWidget* page : window.Pages) EXPECT_TRUE(page->isEnabled());
+    EXPECT_TRUE(window.BAbout->isEnabled());
+    EXPECT_TRUE(window.TimerSave->isActive());
+
+    // Out-of-range pages and strangers' documents are logged and ignored.
+    window.UpdatePage(0, 1);
+    window.UpdatePage(11, 2);
+    QObject stranger;
+    stranger.setObjectName("Stranger");
+    window.WebBrowserDocumentComplete(&stranger);
+    EXPECT_TRUE(Logged(
+        "Bad index (0)\nBad index (11)\nStranger done.> I don't know what to do with this!\n"))
+        << log_.Text();
+    EXPECT_EQ(Captions(window), Texts(10, "Done."));
+}
+
+TEST_F(BrowserWindow, KeepsItsPlaceAndSizeInItsPositionFile) {
+    WriteWholeFile("fbrowser.ini",
+                   "[Location]\r\nLeft=40\r\nTop=30\r\nWidth=900\r\nHeight=600\r\n");
+    TFBrowser& window = Create();
+    EXPECT_EQ(window.geometry().topLeft(), QPoint(40, 30));
+    EXPECT_EQ(window.size(), QSize(900, 600));
+    window.move(50, 60);
+    window.resize(1000, 700);
+    window_.reset();
+    EXPECT_EQ(ReadWholeFile("fbrowser.ini"),
+              "[location]\r\nleft=50\r\ntop=60\r\nwidth=1000\r\nheight=700\r\n\r\n");
+
+    // A damaged file is reported; the window is made all the same.
+    WriteWholeFile("fbrowser.ini", "[Location]\r\nLeft=forty\r\n");
+    dialogs_.Answer(DialogButton::Ok);
+    testing::internal::CaptureStderr();
+    TFBrowser& again = Create();
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(dialogs_.Calls().size(), 1u);
+    EXPECT_EQ(dialogs_.Calls()[0].text, "'forty' is not a valid integer value");
+    EXPECT_EQ(again.Browsers.size(), 10u);
+    EXPECT_EQ(again.size(), QSize(1016, 498));
+}
+
+TEST_F(BrowserWindow, ShowsTheBestPendingLinksAndTheSiteAddressOnTheRest) {
+    Follow("arash", {60003, 60001});
+    engine_.SiteLinks.Add(Item(60002));
+    TFBrowser& window = Open();
+
+    const Texts expected{Item(60003), Item(60002), Item(60001), Home(), Home(),
+                         Home(),      Home(),      Home(),      Home(), Home()};
+    EXPECT_EQ(window.PageURLs.Items(), expected);
+    for (int n = 1; n <= 10; ++n) EXPECT_EQ(Location(n), expected[n - 1]) << n;
+    EXPECT_EQ(Active(), 1);
+    EXPECT_EQ(Info(), "3 links remaining");
+    for (int n = 1; n <= 10; ++n)
+        EXPECT_TRUE(Logged("\nWebBrowser" + std::to_string(n) + " done.\n")) << n;
+}
+
+// Thirteen links on ten pages: each departure takes the page's link out of
+// the pending lists, gives the page the next link that stands on no page, and
+// loads the page five along the ring.
+TEST_F(BrowserWindow, LeavingAPageLoadsThePageFiveAlongTheRing) {
+    AddSiteLinks(60001, 60013);
+    TFBrowser& window = Open();
+    ASSERT_EQ(window.PageURLs[0], Item(60013));
+    ASSERT_EQ(window.PageURLs[9], Item(60004));
+
+    // Page left -> page loaded, with ten pages.
+    const int loads[] = {6, 7, 8, 9, 10, 1, 2, 3, 4, 5};
+    for (int left = 1; left <= 10; ++left) {
+        ASSERT_EQ(Active(), left);
+        window_->BNext->click();  // the button's handler, as a click runs it
+        EXPECT_EQ(Loading(window), std::vector<int>{loads[left - 1]}) << "leaving " << left;
+        EXPECT_EQ(Active(), left == 10 ? 1 : left + 1);
+        EXPECT_TRUE(WaitUntil([&] { return AllDone(window); }));
+        const std::string lines = "Moving away from " + std::to_string(left) + "th page";
+        EXPECT_TRUE(Logged(lines)) << lines;
+        EXPECT_TRUE(Logged("Moving into " + std::to_string(left == 10 ? 1 : left + 1) + "th page"));
+    }
+    // The first three pages left got the three links that stood on no page;
+    // then none was left and the pages got the site's address.
+    EXPECT_EQ(window.PageURLs.Items(), (Texts{Item(60003), Item(60002), Item(60001), Home(), Home(),
+                                              Home(), Home(), Home(), Home(), Home()}));
+    // Leaving page 6 loaded page 1 with the link it was given five departures before.
+    EXPECT_EQ(Location(1), Item(60003));
+    EXPECT_EQ(Location(5), Home());
+    EXPECT_EQ(engine_.SiteLinks.Items(), (Texts{Item(60001), Item(60002), Item(60003)}));
+    EXPECT_EQ(Info(), "3 links remaining");
+
+    // Round two: pages 1 to 3 hold pending links, page 4 the site's address,
+    // whose departure removes nothing.
+    for (int left = 1; left <= 4; ++left) Click(window.BNext);
+    EXPECT_TRUE(engine_.SiteLinks.Empty());
+    EXPECT_EQ(Info(), "0 links remaining");
+    EXPECT_EQ(Active(), 5);
+}
+
+TEST_F(BrowserWindow, ATabChosenByTheUserLeavesThePageAndShowsTheChosenOne) {
+    AddSiteLinks(60001, 60013);
+    TFBrowser& window = Open();
+    std::vector<int> loadingWhenShown;
+    QObject::connect(window.ThePages, &QTabWidget::currentChanged,
+                     [&](int) { loadingWhenShown = Loading(window); });
+
+    // Leaving page 1 loads page 6: chosen now, it shows while it loads.
+    QueueClickAt(window.ThePages->tabBar(), window.ThePages->tabBar()->tabRect(5).center());
+    QApplication::processEvents();
+    EXPECT_EQ(Active(), 6);
+    EXPECT_EQ(loadingWhenShown, std::vector<int>{6});
+    EXPECT_TRUE(Logged("Moving away from 1th page\n")) << log_.Text();
+    EXPECT_TRUE(Logged("Moving into 6th page\n"));
+    EXPECT_EQ(window.PageURLs[0], Item(60003));
+    EXPECT_EQ(Info(), "12 links remaining");
+    EXPECT_TRUE(WaitUntil([&] { return AllDone(window); }));
+}
+
+TEST_F(BrowserWindow, ClearingAnsweredNoRefillsAndYesEmptiesThePendingLists) {
+    Follow("arash", {60011, 60012});
+    AddSiteLinks(60001, 60010);
+    engine_.History.Add(Item(60001));
+    TFBrowser& window = Open();
+    Click(window.BNext);
+    Click(window.BNext);  // page 3 active; pages 1 and 2 were left
+    ASSERT_EQ(Info(), "10 links remaining");
+    const std::size_t lines = log_.Lines().size();
+
+    dialogs_.Answer(DialogButton::No);
+    QueueClick(window.BDelete);
+    QApplication::processEvents();
+    ASSERT_EQ(dialogs_.Calls().size(), 1u);
+    EXPECT_EQ(dialogs_.Calls()[0].type, DialogKind::Confirmation);
+    EXPECT_EQ(dialogs_.Calls()[0].text,
+              "You will lose all the links. Are you sure you want to do this?");
+    EXPECT_EQ(dialogs_.Calls()[0].buttons,
+              (std::vector<DialogButton>{DialogButton::Yes, DialogButton::No}));
+    EXPECT_EQ(Loading(window).size(), 10u);
+    EXPECT_EQ(Active(), 1);
+    // Set from code, Page1 is no departure: page 3's link stays pending.
+    EXPECT_EQ(Info(), "10 links remaining");
+    EXPECT_EQ(window.PageURLs[0], Item(60010));
+    EXPECT_EQ(Texts(log_.Lines().begin() + static_cast<long>(lines), log_.Lines().end()), Texts{});
+    EXPECT_TRUE(WaitUntil([&] { return AllDone(window); }));
+
+    dialogs_.Answer(DialogButton::Yes);
+    Click(window.BDelete);
+    EXPECT_EQ(window.PageURLs.Items(), Texts(10, Home()));
+    for (int n = 1; n <= 10; ++n) EXPECT_EQ(Location(n), Home());
+    EXPECT_EQ(Info(), "0 links remaining");
+    EXPECT_TRUE(engine_.SiteLinks.Empty());
+    EXPECT_EQ(engine_.Users->LinkCount(), 0);
+    EXPECT_EQ(engine_.History.Items(), Texts{Item(60001)});
+}
+
+TEST_F(BrowserWindow, AfterTheSettingsDialogTheCountIsNewAndThePagesAreAsTheyWere) {
+    Follow("arash", {60001, 60002});
+    Follow("mina", {60003});
+    TFBrowser& window = Open();
+    ASSERT_EQ(Info(), "3 links remaining");
+    const Texts pages = window.PageURLs.Items();
+
+    // The dialog is modal: the member is deleted and the dialog closed from its own loop.
+    WhenOpen<TFVSetting>([](TFVSetting& dialog) {
+        dialog.SelectUser(1);
+        QueueClick(dialog.CDelete);
+        QueueClick(dialog.Button1);
+    });
+    QueueClick(window.BSetting);
+    QApplication::processEvents();
+
+    EXPECT_EQ(engine_.Users->Count(), 1);
+    EXPECT_EQ(Info(), "1 links remaining");
+    EXPECT_EQ(window.PageURLs.Items(), pages);
+    EXPECT_TRUE(Loading(window).empty());
+}
+
+TEST_F(BrowserWindow, OpenHandsThePagesAddressToTheUsersBrowser) {
+    Follow("arash", {60001});
+    TFBrowser& window = Open();
+    Click(window.BNext);  // page 2: the site's address
+
+    FakeOpener opener;
+    QueueClick(window.BOpen);
+    QApplication::processEvents();
+    EXPECT_EQ(opener.WaitForRecord(), Home() + "\n");
+}
+
+// An error while the window is open, here a save that cannot write the
+// history, is reported, and the window goes on.
+TEST_F(BrowserWindow, AnErrorOfTheSaveTimerIsReportedAndTheWindowStaysOpen) {
+    TFBrowser& window = Open();
+    std::filesystem::create_directory("links.txt");  // the history cannot be written
+    dialogs_.Answer(DialogButton::Ok);
+    testing::internal::CaptureStderr();
+    QObject::connect(window.TimerSave, &QTimer::timeout, window.TimerSave, &QTimer::stop);
+    window.TimerSave->setInterval(0);  // due at once, once
+    EXPECT_TRUE(WaitUntil([&] { return !dialogs_.Calls().empty(); }));
+    const std::string errors = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(dialogs_.Calls().size(), 1u);
+    EXPECT_EQ(dialogs_.Calls()[0].type, DialogKind::Error);
+    EXPECT_NE(errors.find(dialogs_.Calls()[0].text), std::string::npos);
+    EXPECT_TRUE(Logged("Saving"));
+    EXPECT_TRUE(window.isVisible());
+}
+
+// The program's way: modal, closed by Esc, then freed, which stores its place.
+TEST_F(BrowserWindow, ShownByTheEngineItIsModalAndEscClosesIt) {
+    Follow("arash", {60001});
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<TFBrowser*>(QApplication::activeModalWidget());
+        if (!window) {
+            ADD_FAILURE() << "the browser window is not the modal window";
+            return;
+        }
+        modal = true;
+        EXPECT_EQ(window->PageURLs[0], Item(60001));
+        EXPECT_TRUE(WaitUntil([&] { return AllDone(*window); }));
+        // The key goes to the web page that has the focus: the window sees it first.
+        window->Browsers[0]->setFocus();
+        QueueKey(window, Qt::Key_Escape);
+    });
+    engine_.ShowBrowser();
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(ReadWholeFile("fbrowser.ini"),
+              "[location]\r\nleft=0\r\ntop=0\r\nwidth=1016\r\nheight=498\r\n\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#include "UApplication.h"
+
+#include <cstdio>
+
+#include "platform/Dialogs.h"
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {  // the platform's Exception among them
+        HandleException(error);
+    }
+    return false;
+}
+
+namespace {
+
+// Platforms on which nobody sees a window: tests and runs without a desktop.
+bool HasDisplay() {
+    const QString platform = QGuiApplication::platformName();
+    return !platform.isEmpty() && platform != QLatin1String("offscreen") &&
+           platform != QLatin1String("minimal");
+}
+
+void ShowError(const std::exception& error) {
+    CurrentDialogs().Message(DialogKind::Error, error.what(), {DialogButton::Ok});
+}
+
+}  // namespace
+
+void HandleException(const std::exception& error) noexcept {
+    std::fprintf(stderr, "%s\n", error.what());
+    try {
+        ShowError(error);
+    } catch (const std::exception& reporting) {
+        std::fprintf(stderr, "%s\n", reporting.what());
+    }
+}
+
+void ShowFatalError(const std::exception& error) noexcept {
+    std::fprintf(stderr, "%s\n", error.what());
+    if (!QCoreApplication::instance() || !HasDisplay()) return;
+    try {
+        ShowError(error);
+    } catch (const std::exception& reporting) {
+        std::fprintf(stderr, "%s\n", reporting.what());
+    }
+}

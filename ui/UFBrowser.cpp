@@ -1,0 +1,357 @@
+#include "UFBrowser.h"
+
+#include <fmt/printf.h>
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cstring>
+
+#include "engine/UVelkaro.h"
+#include "platform/Dialogs.h"
+#include "platform/IntConvert.h"
+#include "platform/WebBrowser.h"
+#include "toolbox/ULog.h"
+#include "toolbox/Utools.h"
+#include "ui/FormStyle.h"
+#include "ui/PageControl.h"
+#include "ui/Pictures.h"
+#include "ui/SpeedButton.h"
+#include "ui/UApplication.h"
+#include "ui/UVelkaroAbout.h"
+
+// ---- Layout -------------------------------------------------------------------
+
+namespace {
+
+constexpr int kDesignWidth = 1016;  // the client area as designed
+constexpr int kDesignHeight = 498;
+constexpr int kPages = 10;
+constexpr int kFontPixels = 11;
+constexpr int kPanelHeight = 41;
+constexpr int kPanelFontPixels = 19;
+constexpr int kStatusBarHeight = 19;
+constexpr int kSaveMilliseconds = 300000;  // five minutes
+// BNext and BOpen keep their distance to the panel's right edge as designed.
+constexpr int kNextLeft = 981;
+constexpr int kOpenLeft = 946;
+
+}  // namespace
+
+TFBrowser::TFBrowser(QWidget* owner) : QDialog(owner) {
+    CreateControls();
+    ConnectHandlers();
+    Guarded([this] { FormCreate(); });
+}
+
+// A component of the form: named, and owned in the order of creation, which
+// is the order the discovery walks.
+template <typename Component>
+Component* TFBrowser::Own(Component* component, const char* name) {
+    component->setObjectName(name);
+    components_.push_back(component);
+    return component;
+}
+
+void TFBrowser::CreateControls() {
+    setObjectName("FBrowser");
+    // A main window: resizable, with minimise and maximise boxes.
+    setWindowFlags(Qt::Window);
+    setFont(TahomaFont(kFontPixels));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().topLeft());
+    resize(kDesignWidth, kDesignHeight);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    CreatePages();
+    CreatePanel();
+
+    StatusBar1 = Own(new QStatusBar(this), "StatusBar1");
+    StatusBar1->setFixedHeight(kStatusBarHeight);
+
+    TimerSave = Own(new QTimer(this), "TimerSave");
+    TimerSave->setInterval(kSaveMilliseconds);
+    TimerSave->start();
+
+    layout->addWidget(PInfo);
+    layout->addWidget(ThePages, 1);
+    layout->addWidget(StatusBar1);
+}
+
+void TFBrowser::CreatePages() {
+    ThePages = Own(new TPageControl(this), "ThePages");
+    for (int n = 1; n <= kPages; ++n) {
+        const std::string page = "Page" + std::to_string(n);
+        const std::string browser = "WebBrowser" + std::to_string(n);
+        QWidget* sheet = Own(new QWidget, page.c_str());
+        auto* fill = new QVBoxLayout(sheet);
+        fill->setContentsMargins(0, 0, 0, 0);
+        fill->addWidget(Own(new WebBrowser(sheet), browser.c_str()));
+        ThePages->addTab(sheet, QString::fromStdString(page));
+    }
+}
+
+void TFBrowser::CreatePanel() {
+    PInfo = Own(new QLabel(this), "PInfo");
+    PInfo->setFixedHeight(kPanelHeight);
+    PInfo->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    PInfo->setAlignment(Qt::AlignCenter);
+    PInfo->setFont(TahomaFont(kPanelFontPixels));
+    PInfo->installEventFilter(this);
+
+    BNext =
+        Own(new TSpeedButton(PInfo, kNextLeft, "Go to the next link...", BNextGlyph()), "BNext");
+    BOpen = Own(new TSpeedButton(PInfo, kOpenLeft, "Open this link in my browser...", BOpenGlyph()),
+                "BOpen");
+    BRefresh =
+        Own(new TSpeedButton(PInfo, 5, "Look up for new links in the site....", BRefreshGlyph()),
+            "BRefresh");
+    BDelete =
+        Own(new TSpeedButton(PInfo, 40, "Delete all the links...", BDeleteGlyph()), "BDelete");
+    BSetting = Own(new TSpeedButton(PInfo, 88, "Settings....", BSettingGlyph()), "BSetting");
+    BAbout = Own(new TSpeedButton(PInfo, 123, "About this program...", BAboutGlyph()), "BAbout");
+}
+
+// Handlers that Qt calls never let an error through Qt's own code.
+void TFBrowser::ConnectHandlers() {
+    auto bind = [this](TSpeedButton* button, void (TFBrowser::*handler)()) {
+        connect(button, &QToolButton::clicked, this,
+                [this, handler] { Guarded([&] { (this->*handler)(); }); });
+    };
+    bind(BNext, &TFBrowser::BNextClick);
+    bind(BOpen, &TFBrowser::BOpenClick);
+    bind(BRefresh, &TFBrowser::BRefreshClick);
+    bind(BDelete, &TFBrowser::BDeleteClick);
+    bind(BSetting, &TFBrowser::BSettingClick);
+    bind(BAbout, &TFBrowser::BAboutClick);
+    connect(ThePages, &TPageControl::Changing, this,
+            [this] { Guarded([this] { ThePagesChanging(); }); });
+    connect(ThePages, &TPageControl::Change, this,
+            [this] { Guarded([this] { ThePagesChange(); }); });
+    connect(TimerSave, &QTimer::timeout, this, [this] { Guarded([this] { TimerSaveTimer(); }); });
+    // Key preview: the window sees the keys pressed in any of its controls,
+    // the web pages included, before they do.
+    qApp->installEventFilter(this);
+}
+
+// The buttons on the right keep their distance to the panel's right edge.
+void TFBrowser::AnchorRightButtons() {
+    const int shift = PInfo->width() - kDesignWidth;
+    BNext->move(kNextLeft + shift, TSpeedButton::kTop);
+    BOpen->move(kOpenLeft + shift, TSpeedButton::kTop);
+}
+
+bool TFBrowser::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == PInfo && event->type() == QEvent::Resize) AnchorRightButtons();
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    char character = 0;
+    if (key->key() == Qt::Key_Escape)
+        character = 27;
+    else if (key->text().size() == 1 && key->text()[0].unicode() < 128)
+        character = static_cast<char>(key->text()[0].unicode());
+    if (character == 0) return false;
+    Guarded([&] { FormKeyPress(character); });
+    return character == 27;  // Esc is the window's; other keys go on to the control
+}
+
+void TFBrowser::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Only when the window is shown, not when the desktop brings it back.
+    if (!event->spontaneous()) Guarded([this] { FormShow(); });
+}
+
+TFBrowser::~TFBrowser() {
+    qApp->removeEventFilter(this);
+    Guarded([this] { FormDestroy(); });
+}
+
+// ---- Behaviour ----------------------------------------------------------------
+
+void TFBrowser::FormCreate() {
+    setWindowTitle(QGuiApplication::applicationDisplayName());
+    PageURLs.Clear();
+    PageCount = ThePages->count();
+    Log->AddFmt("%d pages exist.", {PageCount}, 2);
+    Pages.clear();
+    Browsers.clear();
+    Log->AddFmt("%d controls on the form", {ComponentCount()}, 2);
+    for (QObject* component : components_) {
+        const std::string name = component->objectName().toStdString();
+        std::string rest;
+        if (CutPrefix("WebBrowser", name, rest)) {
+            auto* browser = qobject_cast<WebBrowser*>(component);
+            if (!browser) continue;
+            Browsers.push_back(browser);
+            connect(browser, &WebBrowser::DocumentComplete, this, [this](WebBrowser* sender) {
+                Guarded([&] { WebBrowserDocumentComplete(sender); });
+            });
+            browser->SetSilent(true);
+        } else if (CutPrefix("Page", name, rest)) {
+            if (auto* page = qobject_cast<QWidget*>(component)) Pages.push_back(page);
+        }
+    }
+    const int browsers = static_cast<int>(Browsers.size());
+    const int pages = static_cast<int>(Pages.size());
+    Log->AddFmt("%d browers and %d pages labels discovered.", {browsers, pages}, 2);
+    if (browsers != PageCount || pages != PageCount)
+        Log->AddFmt(">Discrepancy between %d and %d!", {browsers, PageCount}, 2);
+    LoadFormLocation(this);
+}
+
+void TFBrowser::FormShow() {
+    FillPages();
+}
+
+void TFBrowser::FormKeyPress(char key) {
+    if (key == 27) close();
+}
+
+void TFBrowser::FormDestroy() {
+    SaveFormLocation(this);
+}
+
+void TFBrowser::SetPageCaption(int n, const char* caption) {
+    ThePages->setTabText(ThePages->indexOf(Pages.at(static_cast<std::size_t>(n - 1))), caption);
+}
+
+void TFBrowser::UpdatePage(int n, int action) {
+    if (n < 1 || n > PageCount) {
+        Log->AddFmt("Bad index (%d)", {n}, 1);
+        return;
+    }
+    if (action == 1) {
+        Browsers.at(static_cast<std::size_t>(n - 1))->Navigate(PageURLs[n - 1]);
+        SetPageCaption(n, "Loading...");
+    } else if (action == 2) {
+        SetPageCaption(n, "Done.");
+    }
+}
+
+void TFBrowser::FillPages() {
+    Engine->PickLinks(PageURLs, PageCount, nullptr);
+    while (PageURLs.Count() < PageCount) PageURLs.Add(Engine->Address);
+    for (int n = 1; n <= PageCount; ++n) UpdatePage(n, 1);
+    // From code: no page is left, so the link of the page active before stays pending.
+    ThePages->SetActivePageIndex(0);
+    UpdateInfo();
+}
+
+void TFBrowser::WebBrowserDocumentComplete(QObject* sender) {
+    const std::string name = sender->objectName().toStdString();
+    Log->AddFmt("%s done.", {name}, 2);
+    std::string number;
+    if (CutPrefix("WebBrowser", name, number))
+        UpdatePage(StrToInt(number), 2);
+    else
+        Log->Add("> I don't know what to do with this!", 2);
+}
+
+// Leaving the active page: its link has been read. The page gets the next
+// link, to load when the ring comes back to it; the page five along the ring
+// loads the link it was given when it was left last.
+void TFBrowser::ThePagesChanging() {
+    const int p = ThePages->ActivePageIndex() + 1;
+    Log->AddFmt("Moving away from %dth page", {p}, 2);
+    Engine->RemoveLink(PageURLs[p - 1]);
+    PageURLs.Put(p - 1, Engine->NextLink(&PageURLs).value_or(Engine->Address));
+    const int count = PageURLs.Count();
+    // Half the ring, an exact half going to the even neighbour.
+    int half = count / 2;
+    if (count % 2 == 1 && half % 2 == 1) ++half;
+    int target = p - half;
+    if (target < 1) target += count;
+    UpdatePage(target, 1);
+    UpdateInfo();
+}
+
+void TFBrowser::ThePagesChange() {
+    Log->AddFmt("Moving into %dth page", {ThePages->ActivePageIndex() + 1}, 2);
+}
+
+void TFBrowser::BNextClick() {
+    int target = ThePages->ActivePageIndex() + 1;
+    if (target >= PageCount) target = 0;
+    ThePagesChanging();
+    ThePages->SetActivePageIndex(target);
+    ThePagesChange();
+}
+
+void TFBrowser::BOpenClick() {
+    ShellOpen(PageURLs[ThePages->ActivePageIndex()]);
+}
+
+void TFBrowser::UpdateInfo() {
+    const int remaining = Engine->SiteLinks.Count() + Engine->Users->LinkCount();
+    PInfo->setText(QString::fromStdString(fmt::sprintf("%d links remaining", remaining)));
+}
+
+void TFBrowser::EnableControls(bool value) {
+    for (QWidget* page : Pages) page->setEnabled(value);
+    for (QObject* component : components_)
+        if (std::strcmp(component->metaObject()->className(), "TSpeedButton") == 0)
+            static_cast<QWidget*>(component)->setEnabled(value);
+    if (value != TimerSave->isActive()) {
+        if (value)
+            TimerSave->start();
+        else
+            TimerSave->stop();
+    }
+    QCoreApplication::processEvents();
+}
+
+void TFBrowser::BRefreshClick() {
+    EnableControls(false);
+    try {
+        // Engine->RefreshAll();  (comes with the engine's refresh)
+    } catch (...) {
+        // The error is reported, and the window must stay usable after it.
+        EnableControls(true);
+        throw;
+    }
+    EnableControls(true);
+    FillPages();
+}
+
+void TFBrowser::BDeleteClick() {
+    if (CurrentDialogs().Message(DialogKind::Confirmation,
+                                 "You will lose all the links. Are you sure you want to do this?",
+                                 {DialogButton::Yes, DialogButton::No}) == DialogButton::Yes) {
+        Engine->Users->ClearLinks();
+        Engine->SiteLinks.Clear();
+        UpdateInfo();
+    }
+    FillPages();
+}
+
+void TFBrowser::BSettingClick() {
+    Engine->ShowSettings();
+    UpdateInfo();
+}
+
+void TFBrowser::BAboutClick() {
+    // Owned by the application; the box frees itself when it closes.
+    (new TFVelkaroAbout())->exec();
+}
+
+void TFBrowser::TimerSaveTimer() {
+    Engine->Save();
+}
+
+// ---- The engine's side of the window ------------------------------------------
+
+void MVelkaro::ShowBrowser() {
+    TFBrowser window;  // owned by the application: no parent window
+    window.Engine = this;
+    window.exec();
+}
