@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 
 #include "AsciiCase.h"
 #include "AtomicFile.h"
@@ -114,7 +113,10 @@ void StringList::SetIndexed(bool indexed) {
 void StringList::LoadFromFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw EInOutError("Cannot open file \"" + path + "\".");
-    const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string content;
+    std::vector<char> chunk(256 * 1024);
+    while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0)
+        content.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
     if (in.bad()) throw EInOutError("Cannot read file \"" + path + "\".");
 
     std::vector<std::string> items;
