@@ -9,7 +9,8 @@
 //                    (next, refresh, next, next, Esc), "memory" (Next 200
 //                    times, the memory of the program and its browser
 //                    processes written after 20 and after 200), "picture"
-//                    (the window saved to VELKARO_PICTURE as PNG, then Esc).
+//                    (refresh, next, then the window as the display shows
+//                    it saved to VELKARO_PICTURE as PNG, then Esc).
 //   VELKARO_ANSWERS  the answers to the program's boxes, in order, between
 //                    "|": Yes, No, Ok, Cancel, or "=text" for an input box.
 //                    A box the list does not answer gets its Escape answer.
@@ -19,6 +20,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -211,9 +214,16 @@ void Memory(TFBrowser& window) {
     Close(window);
 }
 
+// The window as the display shows it, web pages included, after a refresh.
 void Picture(TFBrowser& window) {
+    Click(window, window.BRefresh);
+    Click(window, window.BNext);
+    QApplication::processEvents();
     const QString file = QString::fromStdString(Environment("VELKARO_PICTURE", "browser.png"));
-    Say(window.grab().save(file, "PNG") ? "picture saved" : "picture not saved");
+    const QRect area = window.frameGeometry();
+    const QPixmap shown =
+        window.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    Say(shown.save(file, "PNG") ? "picture saved" : "picture not saved");
     Close(window);
 }
 

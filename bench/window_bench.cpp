@@ -1,0 +1,177 @@
+// The program as its user meets it, run as velkaro-scripted (the program with
+// a script that plays the user) in a folder of its own against the sample site
+// (velkaro-sample-site) on 127.0.0.1, with 2,000 followed members and a history
+// of 1,000,000 addresses:
+//   - the time from the process's start to the browser window shown with all
+//     ten pages "Done.";
+//   - the memory of the program with all its browser processes after 20 and
+//     after 200 presses of Next (target: the second at most 1.3 times the first).
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "support/RatioMain.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kMembers = 2000;
+constexpr int kPendingPerMember = 1;
+constexpr int kHistoryLinks = 1000000;
+constexpr int kPatience = 300000;  // ms
+
+// The sample site, for as long as the benchmarks run.
+class SampleSite {
+public:
+    SampleSite() {
+        site_.start(VELKARO_SAMPLE_SITE, {VELKARO_SAMPLE_FOLDER});
+        if (site_.waitForReadyRead(10000)) address = site_.readLine().trimmed().toStdString();
+    }
+    ~SampleSite() {
+        site_.kill();
+        site_.waitForFinished();
+    }
+    std::string address;
+
+private:
+    QProcess site_;
+};
+
+// The program's folder with its copy and "Info.ini", and the current folder
+// with "links.txt".
+struct Folders {
+    explicit Folders(const std::string& address) {
+        fs::create_directory(Program());
+        fs::create_directory(Current());
+        fs::copy_file(VELKARO_SCRIPTED, Program() + "velkaro-scripted");
+        std::ofstream settings(Program() + "Info.ini", std::ios::binary);
+        settings << "[quandelor]\r\naddress=" << address << "\r\n\r\n[users]\r\ncount=" << kMembers
+                 << "\r\n";
+        for (int m = 1; m <= kMembers; ++m) settings << "id" << m << "=member" << m << "\r\n";
+        settings << "\r\n";
+        for (int m = 1; m <= kMembers; ++m) {
+            settings << "[member" << m << "]\r\nid=member" << m
+                     << "\r\nold_count=" << kPendingPerMember << "\r\n";
+            for (int i = 1; i <= kPendingPerMember; ++i)
+                settings << "old_s" << i << "=" << address << "permlink/2009/4/6/" << (m * 100 + i)
+                         << "\r\n";
+            settings << "\r\n";
+        }
+        settings << "[sites]\r\nurl_count=0\r\nlinks_count=0\r\n";
+        std::ofstream history(Current() + "links.txt", std::ios::binary);
+        for (int i = 0; i < kHistoryLinks; ++i)
+            history << address << "permlink/2008/1/1/" << i << "\r\n";
+    }
+    std::string Program() const { return root.path().toStdString() + "/program/"; }
+    std::string Current() const { return root.path().toStdString() + "/current/"; }
+
+    QTemporaryDir root;
+};
+
+SampleSite* Site = nullptr;
+Folders* Run = nullptr;
+
+// Starts the program with Script; Line is called with each line it writes,
+// the milliseconds since the start beside it, until it returns false.
+template <typename OnLine>
+bool RunProgram(const char* script, OnLine onLine) {
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("VELKARO_SCRIPT", script);
+    if (!environment.contains("QT_QPA_PLATFORM"))
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(QString::fromStdString(Run->Current()));
+    program.setProcessChannelMode(QProcess::SeparateChannels);
+    QElapsedTimer clock;
+    clock.start();
+    program.start(QString::fromStdString(Run->Program() + "velkaro-scripted"), {});
+    bool reading = true;
+    while (reading && program.waitForReadyRead(kPatience))
+        while (reading && program.canReadLine())
+            reading =
+                onLine(program.readLine().trimmed().toStdString(), clock.nsecsElapsed() / 1e6);
+    program.waitForFinished(kPatience);
+    return program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0;
+}
+
+void StartToAllPagesDone(benchmark::State& state) {
+    for (auto _ : state) {
+        std::optional<double> done;
+        const bool ended = RunProgram("close", [&](const std::string& line, double ms) {
+            if (line == "velkaro-scripted: all pages done") done = ms;
+            return true;
+        });
+        if (!ended || !done) {
+            state.SkipWithError("the program did not show its ten pages done");
+            return;
+        }
+        state.SetIterationTime(*done / 1000);
+    }
+}
+
+long MemoryAfter20 = 0;
+long MemoryAfter200 = 0;
+
+void NextPresses(benchmark::State& state) {
+    for (auto _ : state) {
+        const bool ended = RunProgram("memory", [&](const std::string& line, double) {
+            long kb = 0;
+            if (std::sscanf(line.c_str(), "velkaro-scripted: memory after 20 presses: %ld kB",
+                            &kb) == 1)
+                MemoryAfter20 = kb;
+            if (std::sscanf(line.c_str(), "velkaro-scripted: memory after 200 presses: %ld kB",
+                            &kb) == 1)
+                MemoryAfter200 = kb;
+            return true;
+        });
+        if (!ended || MemoryAfter20 == 0 || MemoryAfter200 == 0) {
+            state.SkipWithError("the program did not report its memory");
+            return;
+        }
+    }
+    state.counters["after_20_MB"] = double(MemoryAfter20) / 1024;
+    state.counters["after_200_MB"] = double(MemoryAfter200) / 1024;
+}
+
+BENCHMARK(StartToAllPagesDone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(NextPresses)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    SampleSite site;
+    if (site.address.empty()) {
+        std::fprintf(stderr, "the sample site did not start\n");
+        return 1;
+    }
+    Site = &site;
+    Folders folders(site.address);  // written before any timing starts
+    Run = &folders;
+    std::printf("%d members, history of %d addresses (links.txt %.1f MB), sample site at %s\n",
+                kMembers, kHistoryLinks,
+                double(fs::file_size(folders.Current() + "links.txt")) / (1024 * 1024),
+                site.address.c_str());
+    const int status = RunBenchmarksWithRatios(argc, argv, {});
+    if (MemoryAfter20 > 0 && MemoryAfter200 > 0) {
+        const double ratio = double(MemoryAfter200) / double(MemoryAfter20);
+        std::printf(
+            "memory of the program and its browser processes (PSS): after 20 presses of Next %.1f "
+            "MB, "
+            "after 200 %.1f MB; ratio %.2f (target: at most 1.3) %s\n",
+            double(MemoryAfter20) / 1024, double(MemoryAfter200) / 1024, ratio,
+            ratio <= 1.3 ? "met" : "MISSED");
+    }
+    return status;
+}
