@@ -1,5 +1,6 @@
-// The listing-page parser over a 10 MB page against reading the same page line
-// by line with the shared line reader, the least any parse of it has to do.
+// The listing-page parser over a 10 MB listing page, and the member-page scan
+// over a 10 MB member page, each against reading the same page line by line
+// with the shared line reader, the least any reading of it has to do.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <fstream>
 
 #include "engine/UQuandelorLinks.h"
+#include "engine/UVelkaro.h"
 #include "platform/TextFile.h"
 #include "support/RatioMain.h"
 #include "toolbox/ULarvidData.h"
@@ -95,6 +97,47 @@ const ListingPage& Page() {
     return page;
 }
 
+// One submitted link of a member's page, as the member refresh reads it.
+std::string MemberItem(int id) {
+    const std::string n = std::to_string(id);
+    return "<div class=\"link-item\">\n\t<h3 class=\"link-title\"><a href=\"/links/out/" + n +
+           "\" rel=\"nofollow\" target=\"_blank\">A story worth reading, number " + n +
+           "</a></h3>\n\t<div class=\"link-meta\"><span class=\"votes\">" + Digits(id % 500) +
+           "</span> <span class=\"hits\">" + Digits(id % 10000) +
+           " visits</span></div>\n\t<div class=\"link-footer\">\n\t\t<span "
+           "class=\"user\">submitted "
+           "by <a href=\"/members/view/arash\">arash</a></span>\n\t\t<span "
+           "class=\"permlink\"><a href=\"/permlink/2009/4/" +
+           std::to_string(1 + id % 28) + "/" + n + "\">permalink</a></span>\n\t</div>\n</div>\n";
+}
+
+struct MemberPage {
+    MemberPage() {
+        path = dir.path().toStdString() + "/temp.html";
+        std::ofstream out(path, std::ios::binary);
+        out << "<!DOCTYPE html>\n<html lang=\"fa\" dir=\"rtl\">\n<head>\n<meta charset=\"utf-8\">\n"
+               "<title>Quandelor - arash - submitted links</title>\n</head>\n<body>\n"
+               "<div id=\"links\">\n";
+        std::size_t size = 0;
+        while (size < kPageBytes) {
+            const std::string item = MemberItem(++items);
+            out << item;
+            size += item.size();
+        }
+        out << "</div>\n</body>\n</html>\n";
+        bytes = static_cast<std::int64_t>(out.tellp());
+    }
+    QTemporaryDir dir;
+    std::string path;
+    int items = 0;
+    std::int64_t bytes = 0;
+};
+
+const MemberPage& TheMemberPage() {
+    static const MemberPage page;
+    return page;
+}
+
 // The program log switched on at level 1 in window mode, in a scratch folder,
 // and the lists that TrimWebAddress consults.
 void StartLevelOneLogAndDataLists() {
@@ -122,10 +165,21 @@ void ParsePage(benchmark::State& state) {
     state.counters["items"] = links.Count();
 }
 
-void ReadPageLines(benchmark::State& state) {
-    const ListingPage& page = Page();
+void ScanMemberPage(benchmark::State& state) {
+    const MemberPage& page = TheMemberPage();
+    MVelkaro engine;
+    engine.Address = kSite;
+    StringList found;
+    for (auto _ : state) engine.ScanPage(page.path, found);
+    if (found.Count() != page.items) state.SkipWithError("not every link was found");
+    state.SetBytesProcessed(state.iterations() * page.bytes);
+    state.counters["links"] = found.Count();
+}
+
+// Every line of the file, each copied out as a reader that keeps it would.
+void ReadLines(benchmark::State& state, const std::string& path, std::int64_t bytes) {
     for (auto _ : state) {
-        TextFileReader file(page.path);
+        TextFileReader file(path);
         std::size_t lines = 0;
         while (!file.Eof()) {
             std::string line = file.ReadLine();
@@ -134,11 +188,20 @@ void ReadPageLines(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(lines);
     }
-    state.SetBytesProcessed(state.iterations() * page.bytes);
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+void ReadPageLines(benchmark::State& state) {
+    ReadLines(state, Page().path, Page().bytes);
+}
+void ReadMemberPageLines(benchmark::State& state) {
+    ReadLines(state, TheMemberPage().path, TheMemberPage().bytes);
 }
 
 BENCHMARK(ParsePage)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadPageLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScanMemberPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadMemberPageLines)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -146,5 +209,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     StartLevelOneLogAndDataLists();
-    return RunBenchmarksWithRatios(argc, argv, {{"ParsePage", "ReadPageLines", 3.0}});
+    return RunBenchmarksWithRatios(
+        argc, argv,
+        {{"ParsePage", "ReadPageLines", 3.0}, {"ScanMemberPage", "ReadMemberPageLines", 3.0}});
 }

@@ -38,6 +38,20 @@ public:
     // ScanPage of the scratch file "temp.html".
     void ScanTempPage(StringList& list) const;
 
+    // Refreshes every member, then, unless the user pressed Stop, the trusted
+    // sites, under the interactive progress window "Updating...". The window
+    // closes and the beep sounds however the refresh ends, also when an error
+    // raised by a listing page's parse passes through to the caller.
+    void RefreshAll();
+    // Reads pages 1 to 10 of the recent listing, then of the popular listing,
+    // keeps the links whose site is trusted (exactly) and adds those that the
+    // history lacks (ignoring letter case) to the history and the site links;
+    // writes the rejected site keys to "rejected.txt" in the current folder. A
+    // page that cannot be fetched ends it with nothing merged and nothing written.
+    void RefreshSites();
+    // The address of page Page of the popular listing, or of the recent one.
+    std::string RecentPageURL(int page, bool popular) const;
+
     // Empties List, then fills it with at most N pending links (members' first,
     // then the trusted sites'), those whose last path segment sorts highest
     // first. Each entry of Exclude withdraws one pending copy of itself.

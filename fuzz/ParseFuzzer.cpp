@@ -1,9 +1,7 @@
 // The listing-page parser on any page: it must end every parse normally, by a
 // conversion error of a date part, or not at all.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "engine/UQuandelorLinks.h"
@@ -16,17 +14,12 @@ std::string page;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     StartFuzzGlobals();
-    char folder[] = "/tmp/parse_fuzzer.XXXXXX";
-    if (!mkdtemp(folder)) std::abort();
-    page = std::string(folder) + "/temp.html";
-    static const std::string remove = folder;
-    std::atexit([] { std::filesystem::remove_all(remove); });
+    page = FuzzScratchFolder("parse_fuzzer") + "temp.html";
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::FILE* file = std::fopen(page.c_str(), "wb");
-    if (!file || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) std::abort();
+    WriteFuzzFile(page, data, size);
     MQuandelorLinks links;
     try {
         if (!links.Parse(page, "http://quandelor.invalid/")) std::abort();

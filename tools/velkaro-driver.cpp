@@ -11,14 +11,19 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/ProgramModules.h"
+#include "engine/UQuandelorLinks.h"
 #include "engine/UVelkaro.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
+#include "platform/IntConvert.h"
+#include "platform/ProgramFolder.h"
+#include "toolbox/UIni.h"
 #include "toolbox/ULog.h"
 
 namespace {
@@ -82,14 +87,144 @@ struct Command {
     int (*run)(MVelkaro& engine, const std::vector<std::string>& arguments);
 };
 
-int LoadSave(MVelkaro& engine, const std::vector<std::string>&) {
+// Wrong arguments: the command's usage line, exit status 2.
+class EUsage : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The one argument of a command that takes one.
+const std::string& OnlyArgument(const std::vector<std::string>& arguments) {
+    if (arguments.size() != 1) throw EUsage("one argument expected");
+    return arguments[0];
+}
+
+// The one argument, a whole number of at least 0.
+int CountArgument(const std::vector<std::string>& arguments) {
+    std::int32_t count = 0;
+    if (!TryStrToInt(OnlyArgument(arguments), count) || count < 0)
+        throw EUsage("a whole number of at least 0 expected");
+    return count;
+}
+
+bool IsFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+void PrintLines(const StringList& lines) {
+    for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+}
+
+// The site address as the start-up sets it, without the rest of the start-up:
+// the one that "Info.ini" names, or the default address when there is no
+// settings file (the start-up's address box, answered with its initial text).
+void SetAddressFromSettings(MVelkaro& engine) {
+    const std::string settingsFile = ProgramFolder() + InfoFileName;
+    std::string address = DefaultAddress;
+    if (IsFile(settingsFile)) {
+        Mini store;
+        store.LoadFromFile(settingsFile);
+        address = store.ReadString("Quandelor", "Address", DefaultAddress);
+    }
+    engine.setaddress(address);
+}
+
+int LoadSave(MVelkaro& engine, const std::vector<std::string>& arguments) {
+    if (!arguments.empty()) throw EUsage("no argument expected");
     engine.Load();
+    engine.Save();
+    return 0;
+}
+
+void PrintLink(const MQuandelorLink& link) {
+    std::printf("%s\t%d\t%d\t%d\t%d\t%d\t%s\t%s\t%d\t%d\t%d\t%s\t%s\n", link.ID.c_str(), link.Votes,
+                link.Hits, link.Language, link.MediaType, link.Category, link.User.c_str(),
+                link.Permalink.c_str(), link.Year, link.Month, link.Day, link.Site.c_str(),
+                link.Title.c_str());
+}
+
+// Exit status 0 when the page was read to its end, 1 when there is no such file.
+// A date part that is not a number ends the parse with its error (status 1,
+// the message on standard error) after the records stored before it.
+int Parse(MVelkaro& engine, const std::vector<std::string>& arguments) {
+    const std::string& fileName = OnlyArgument(arguments);
+    SetAddressFromSettings(engine);
+    MQuandelorLinks links;
+    bool read = false;
+    try {
+        read = links.Parse(fileName, engine.Address);
+    } catch (const EConvertError&) {
+        for (int i = 1; i <= links.Count(); ++i) PrintLink(*links.GetLink(i));
+        throw;
+    }
+    for (int i = 1; i <= links.Count(); ++i) PrintLink(*links.GetLink(i));
+    if (!read) std::fprintf(stderr, "velkaro-driver: %s does not exist\n", fileName.c_str());
+    return read ? 0 : 1;
+}
+
+// Exit status 1 when there is no such file.
+int Scan(MVelkaro& engine, const std::vector<std::string>& arguments) {
+    const std::string& fileName = OnlyArgument(arguments);
+    if (!IsFile(fileName)) {
+        std::fprintf(stderr, "velkaro-driver: %s does not exist\n", fileName.c_str());
+        return 1;
+    }
+    SetAddressFromSettings(engine);
+    StringList found;
+    engine.ScanPage(fileName, found);
+    PrintLines(found);
+    return 0;
+}
+
+int Refresh(MVelkaro& engine, const std::vector<std::string>& arguments) {
+    if (!arguments.empty()) throw EUsage("no argument expected");
+    engine.Load();
+    engine.RefreshAll();
+    engine.Save();
+    return 0;
+}
+
+int Pick(MVelkaro& engine, const std::vector<std::string>& arguments) {
+    const int count = CountArgument(arguments);
+    engine.Load();
+    StringList picked;
+    engine.PickLinks(picked, count);
+    PrintLines(picked);
+    return 0;
+}
+
+// The browser window's ring of ten pages, without the pages: the fill, then K
+// departures in Next order from page 1, each printing the address it leaves.
+int Read(MVelkaro& engine, const std::vector<std::string>& arguments) {
+    constexpr int kPages = 10;
+    const int departures = CountArgument(arguments);
+    engine.Load();
+    StringList pages;
+    engine.PickLinks(pages, kPages);
+    while (pages.Count() < kPages) pages.Add(engine.Address);
+    int current = 0;
+    for (int k = 0; k < departures; ++k) {
+        const std::string left = pages[current];
+        engine.RemoveLink(left);
+        // The pages' addresses, the one being left included, are not offered again.
+        pages.Put(current, engine.NextLink(&pages).value_or(engine.Address));
+        std::printf("%s\n", left.c_str());
+        current = (current + 1) % kPages;
+    }
     engine.Save();
     return 0;
 }
 
 const Command kCommands[] = {
     {"load-save", "load-save    load the settings file and the history, then save both", LoadSave},
+    {"parse", "parse FILE   print the records of a saved listing page, one a line, TAB-separated",
+     Parse},
+    {"scan", "scan FILE    print the link addresses of a saved member page", Scan},
+    {"refresh", "refresh      load, refresh every member and the trusted sites, save", Refresh},
+    {"pick", "pick N       load and print the N best pending links", Pick},
+    {"read", "read K       load, fill ten pages, leave K pages in Next order printing each, save",
+     Read},
 };
 
 const Command* FindCommand(const std::string& name) {
@@ -177,6 +312,10 @@ int main(int argc, char* argv[]) {
     }
     try {
         return RunCommand(*command, std::vector<std::string>(argv + 2, argv + argc));
+    } catch (const EUsage& error) {
+        std::fprintf(stderr, "velkaro-driver: %s: %s\nusage: velkaro-driver %s\n", command->name,
+                     error.what(), command->usage);
+        return 2;
     } catch (const Exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

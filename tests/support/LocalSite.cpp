@@ -42,6 +42,7 @@ void LocalSite::Start() {
     // closed after the keep-alive time, and holds up the site's stop that long.
     server_->set_keep_alive_max_count(1000000);
     server_->set_keep_alive_timeout(kKeepAliveSeconds);
+    server_->set_tcp_nodelay(true);
     server_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
         std::lock_guard lock(mutex_);
         received_.push_back({request.target, request.remote_port});

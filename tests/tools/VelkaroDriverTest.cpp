@@ -24,7 +24,45 @@ constexpr const char* kSettings =
 struct DriverRun {
     int exitCode;
     std::string errors;
+    std::string output;
 };
+
+std::string Fixture(const std::string& name) {
+    return std::string(VELKARO_FIXTURES) + name;
+}
+
+// A settings file in the program's own layout: the site, the members (ID,
+// pending links, Last), the trusted sites and the pending site links.
+struct Member {
+    std::string id;
+    std::vector<std::string> links;
+    std::string last;
+};
+std::string List(const std::string& key, const std::vector<std::string>& items) {
+    std::string text = key + "_count=" + std::to_string(items.size()) + "\r\n";
+    for (std::size_t i = 0; i < items.size(); ++i)
+        text += key + "_s" + std::to_string(i + 1) + "=" + items[i] + "\r\n";
+    return text;
+}
+std::string Settings(const std::string& address, const std::vector<Member>& members,
+                     const std::vector<std::string>& sites,
+                     const std::vector<std::string>& siteLinks) {
+    std::string text = "[quandelor]\r\naddress=" + address +
+                       "\r\n\r\n[users]\r\ncount=" + std::to_string(members.size()) + "\r\n";
+    for (std::size_t i = 0; i < members.size(); ++i)
+        text += "id" + std::to_string(i + 1) + "=" + members[i].id + "\r\n";
+    text += "\r\n";
+    for (const Member& member : members)
+        text += "[" + member.id + "]\r\nid=" + member.id + "\r\n" + List("old", member.links) +
+                "last=" + member.last + "\r\n\r\n";
+    return text + "[sites]\r\n" + List("url", sites) + List("links", siteLinks) + "\r\n";
+}
+
+std::string Lines(const std::vector<std::string>& lines, const char* end = "\n") {
+    std::string text;
+    for (const std::string& line : lines) text += line + end;
+    return text;
+}
 
 class DriverCopy : public ::testing::Test {
 protected:
@@ -49,7 +87,8 @@ protected:
         process.setWorkingDirectory(QString::fromStdString(currentFolder_.Path()));
         process.start(QString::fromStdString(programFolder_ / "velkaro-driver"), arguments);
         EXPECT_TRUE(process.waitForFinished(60000));
-        return {process.exitCode(), process.readAllStandardError().toStdString()};
+        return {process.exitCode(), process.readAllStandardError().toStdString(),
+                process.readAllStandardOutput().toStdString()};
     }
 
     LocalSite site_;
@@ -102,9 +141,171 @@ TEST_F(DriverCopy, AnUnknownOrMissingCommandShowsTheCommands) {
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_NE(run.errors.find("usage: velkaro-driver <command>"), std::string::npos)
             << run.errors;
-        EXPECT_NE(run.errors.find("  load-save "), std::string::npos) << run.errors;
+        for (const char* command :
+             {"load-save", "parse FILE", "scan FILE", "refresh", "pick N", "read K"})
+            EXPECT_NE(run.errors.find(std::string("\n  ") + command + " "), std::string::npos)
+                << command << "\n"
+                << run.errors;
     }
     EXPECT_FALSE(FileExists(programFolder_ / "Info.ini"));
+}
+
+TEST_F(DriverCopy, WrongArgumentsShowTheCommandsUsage) {
+    for (const QStringList& arguments :
+         {QStringList{"pick"}, QStringList{"pick", "two"}, QStringList{"read", "-1"},
+          QStringList{"parse"}, QStringList{"scan", "a", "b"}, QStringList{"refresh", "now"}}) {
+        const DriverRun run = Run(arguments);
+        EXPECT_EQ(run.exitCode, 2) << arguments.join(' ').toStdString();
+        EXPECT_NE(run.errors.find("usage: velkaro-driver " + arguments[0].toStdString() + " "),
+                  std::string::npos)
+            << run.errors;
+    }
+    EXPECT_FALSE(FileExists(programFolder_ / "Info.ini"));
+}
+
+// ---- parse and scan ------------------------------------------------------------
+
+TEST_F(DriverCopy, ParsePrintsARecordALineOnTheSiteThatTheSettingsName) {
+    WriteWholeFile(programFolder_ / "Info.ini", Settings("other.invalid", {}, {}, {}));
+    const DriverRun run =
+        Run({"parse", QString::fromStdString(Fixture("listing/sites-recent-2.html"))});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    // ID, votes, hits, language, media type, category, member, permalink, year,
+    // month, day, site key, title.
+    EXPECT_EQ(run.output,
+              Lines({"70201\t1\t1\t2\t2\t3\tcyrus\thttp://other.invalid/permlink/2009/4/4/70201\t"
+                     "2009\t4\t4\tphotos.invalid\tPhotos of the trip",
+                     "70101\t1\t201\t2\t2\t1\tarash\thttp://other.invalid/permlink/2009/4/6/"
+                     "70101\t2009\t4\t6\tblog.invalid\tA post on the blog",
+                     "70202\t2\t2\t2\t2\t1\tarash\thttp://other.invalid/permlink/2009/4/4/70202\t"
+                     "2009\t4\t4\tnews.invalid\tMore news"}));
+    // Nothing is asked and nothing is written: the settings are only read.
+    EXPECT_EQ(run.errors.find("asked"), std::string::npos) << run.errors;
+    EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"), Settings("other.invalid", {}, {}, {}));
+    EXPECT_FALSE(FileExists(currentFolder_ / "links.txt"));
+}
+
+TEST_F(DriverCopy, ParseAnswersWhetherThePageWasReadToItsEnd) {
+    // No settings file: the default site address.
+    const DriverRun missing = Run({"parse", QString::fromStdString(currentFolder_ / "none.html")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.output, "");
+    EXPECT_NE(missing.errors.find("none.html does not exist\n"), std::string::npos)
+        << missing.errors;
+
+    // The month "April": the records before it, then the error.
+    const DriverRun broken =
+        Run({"parse", QString::fromStdString(Fixture("listing/date-not-a-number.html"))});
+    EXPECT_EQ(broken.exitCode, 1);
+    EXPECT_EQ(broken.output,
+              "48201\t12\t40\t2\t2\t1\tarash\thttp://quandelor.invalid/permlink/2009/4/6/48201\t"
+              "2009\t4\t6\tfirst.invalid\tFirst\n");
+    EXPECT_NE(broken.errors.find("'April' is not a valid integer value\n"), std::string::npos)
+        << broken.errors;
+
+    const DriverRun empty = Run({"parse", QString::fromStdString(Fixture("listing/empty.html"))});
+    EXPECT_EQ(empty.exitCode, 0) << empty.errors;
+    EXPECT_EQ(empty.output, "");
+}
+
+TEST_F(DriverCopy, ScanPrintsTheAddressesOfAMemberPage) {
+    const DriverRun run = Run({"scan", QString::fromStdString(Fixture("member/arash-page-2.html"))},
+                              {"VELKARO_DEFAULT_ADDRESS=site.invalid"});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    const std::string site = "http://site.invalid/permlink/2009/4/";
+    EXPECT_EQ(run.output, Lines({site + "20/59999", site + "20/59998", site + "20/59997",
+                                 site + "20/59996", site + "19/59995"}));
+
+    const DriverRun missing = Run({"scan", QString::fromStdString(currentFolder_ / "none.html")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.output, "");
+}
+
+// ---- refresh -------------------------------------------------------------------
+
+TEST_F(DriverCopy, RefreshReadsTheLocalSiteAndWritesTheProgramsFiles) {
+    const std::string base = site_.BaseUrl();
+    const auto link = [&base](int n, int day) {
+        return base + "permlink/2009/4/" + std::to_string(day) + "/" + std::to_string(n);
+    };
+    for (int page = 1; page <= 10; ++page)
+        for (const char* listing : {"/links/recent/all/", "/links/popular/recent/all/all/"})
+            site_.Serve(listing + std::to_string(page),
+                        ReadWholeFile(Fixture("listing/no-items.html")));
+    site_.Serve("/links/recent/all/1", ReadWholeFile(Fixture("listing/sites-recent-1.html")));
+    site_.Serve("/links/recent/all/2", ReadWholeFile(Fixture("listing/sites-recent-2.html")));
+    site_.Serve("/links/popular/recent/all/all/1",
+                ReadWholeFile(Fixture("listing/sites-popular-1.html")));
+    site_.Serve("/users/ali/links/submitted?page=1",
+                ReadWholeFile(Fixture("member/refresh-5.html")));
+    const std::vector<std::string> sites{"blog.invalid", "photos.invalid"};
+    WriteWholeFile(programFolder_ / "Info.ini",
+                   Settings(base, {{"ali", {}, link(79978, 3)}}, sites, {}));
+    WriteWholeFile(currentFolder_ / "links.txt", link(70301, 2) + "\r\n");
+    WriteWholeFile(currentFolder_ / "rejected.txt", "from before\r\n");
+
+    const DriverRun run = Run({"refresh"});
+
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(site_.Requests().size(), 22u);  // the counter, one member page, 20 listing pages
+    const std::vector<std::string> members{link(79980, 6), link(79979, 2)};
+    const std::vector<std::string> trusted{link(70101, 6), link(70103, 5), link(70201, 4),
+                                           link(70101, 6), link(70103, 5)};
+    EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"),
+              Settings(base, {{"ali", members, link(79980, 6)}}, sites, trusted));
+    std::vector<std::string> history{link(70301, 2)};
+    history.insert(history.end(), members.begin(), members.end());
+    history.insert(history.end(), trusted.begin(), trusted.end());
+    EXPECT_EQ(ReadWholeFile(currentFolder_ / "links.txt"), Lines(history, "\r\n"));
+    EXPECT_EQ(ReadWholeFile(currentFolder_ / "rejected.txt"),
+              "mag.invalid\r\nnews.invalid\r\nzine.invalid\r\n");
+}
+
+// ---- pick and read ---------------------------------------------------------------
+
+TEST_F(DriverCopy, PickPrintsTheBestPendingLinksByTheTextOfTheirLastSegment) {
+    const std::string site = "http://quandelor.invalid/";
+    WriteWholeFile(programFolder_ / "Info.ini",
+                   Settings(site, {{"pia", {site + "p/1203", site + "p/1187"}, site + "p/1203"}},
+                            {}, {site + "s/1210", site + "s/999"}));
+    const DriverRun two = Run({"pick", "2"});
+    EXPECT_EQ(two.exitCode, 0) << two.errors;
+    EXPECT_EQ(two.output, Lines({site + "s/999", site + "s/1210"}));
+
+    const DriverRun all = Run({"pick", "10"});
+    EXPECT_EQ(all.output,
+              Lines({site + "s/999", site + "s/1210", site + "p/1203", site + "p/1187"}));
+
+    // Equal keys both take the first link that ends with them.
+    WriteWholeFile(programFolder_ / "Info.ini",
+                   Settings(site, {{"pia", {site + "p/123", site + "p/23"}, site + "p/123"}}, {},
+                            {site + "s/23"}));
+    EXPECT_EQ(Run({"pick", "3"}).output, Lines({site + "p/123", site + "p/123", site + "p/123"}));
+    EXPECT_EQ(Run({"pick", "0"}).output, "");
+}
+
+TEST_F(DriverCopy, ReadLeavesPagesInRingOrderAndSavesWhatIsStillPending) {
+    const std::string site = "http://quandelor.invalid/";
+    std::vector<std::string> pending;
+    for (int n = 101; n <= 112; ++n) pending.push_back(site + "s/" + std::to_string(n));
+    WriteWholeFile(programFolder_ / "Info.ini",
+                   Settings(site, {{"pia", {site + "p/105"}, site + "p/105"}}, {}, pending));
+
+    const DriverRun run = Run({"read", "13"});
+
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    // The fill: 112 down to 106, then pia's 105 twice (the site's 105 has the
+    // same key, and both keys take the first link that ends with it), then 104.
+    // Leaving a page gives it the best link on no page: first the site's 105,
+    // then 103, 102, 101; after that the site's address, whose departure
+    // removes nothing. Page 1 is left again as the eleventh.
+    EXPECT_EQ(run.output,
+              Lines({site + "s/112", site + "s/111", site + "s/110", site + "s/109", site + "s/108",
+                     site + "s/107", site + "s/106", site + "p/105", site + "p/105", site + "s/104",
+                     site + "s/105", site + "s/103", site + "s/102"}));
+    // Page 4 holds 101 when the run ends: it stays pending.
+    EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"),
+              Settings(site, {{"pia", {}, site + "p/105"}}, {}, {site + "s/101"}));
 }
 
 }  // namespace
