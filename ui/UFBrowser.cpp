@@ -313,7 +313,7 @@ void TFBrowser::EnableControls(bool value) {
 void TFBrowser::BRefreshClick() {
     EnableControls(false);
     try {
-        // Engine->RefreshAll();  (comes with the engine's refresh)
+        Engine->RefreshAll();
     } catch (...) {
         // The error is reported, and the window must stay usable after it.
         EnableControls(true);

@@ -6,6 +6,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -170,6 +171,96 @@ TEST_F(ProgramCopy, ASettingsFileWhoseCountIsNoNumberEndsTheProgramUnsaved) {
     EXPECT_FALSE(fs::exists(currentFolder_ / "log.txt"));
     EXPECT_FALSE(fs::exists(currentFolder_ / "fbrowser.ini"));
     EXPECT_TRUE(ReadWholeFile(currentFolder_ / "debug.txt").starts_with("-----------"));
+}
+
+// The sample site, served by velkaro-sample-site, for as long as it lives.
+class SampleSite {
+public:
+    SampleSite() {
+        site_.start(VELKARO_SAMPLE_SITE, {VELKARO_FIXTURES "sample-site"});
+        if (site_.waitForReadyRead(10000)) address = site_.readLine().trimmed().toStdString();
+    }
+    ~SampleSite() {
+        site_.kill();
+        site_.waitForFinished();
+    }
+    std::string address;
+
+private:
+    QProcess site_;
+};
+
+std::string Replaced(std::string text, const std::string& what, const std::string& by) {
+    for (std::size_t at; (at = text.find(what)) != std::string::npos;)
+        text.replace(at, what.size(), by);
+    return text;
+}
+
+// The program's life in one run, driven by clicks: the window shows the links
+// waiting in the sample site's settings file; Next; Refresh gathers the members'
+// new links and the trusted sites' links; Next twice; Esc. What it leaves on
+// disk tells the whole story.
+TEST_F(ProgramCopy, AWholeRunAgainstTheSampleSiteLeavesItsFilesInOrder) {
+    SampleSite site;
+    ASSERT_FALSE(site.address.empty());
+    Install(true);
+    WriteWholeFile(programFolder_ / "Info.ini",
+                   Replaced(ReadWholeFile(VELKARO_FIXTURES "sample-site/Info.ini"), "@ADDRESS@",
+                            site.address));
+    WriteWholeFile(currentFolder_ / "dolog.txt", "2\r\n");
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("VELKARO_SCRIPT", "whole-run");
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(QString::fromStdString(currentFolder_.Path()));
+    process.start(QString::fromStdString(program_), {});
+    ASSERT_TRUE(process.waitForFinished(90000));
+    const std::string output = process.readAllStandardOutput().toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(output.find("not done"), std::string::npos) << output;
+
+    auto link = [&](int item) {
+        return site.address + "permlink/2009/4/6/" + std::to_string(item);
+    };
+    // Read: 7004 (the best waiting link), then 7402 and 7401 (the best after the refresh).
+    const std::string settings = ReadWholeFile(programFolder_ / "Info.ini");
+    std::string arash = "[arash]\r\nid=arash\r\nold_count=7\r\n";
+    int n = 1;
+    for (int item : {7106, 7105, 7104, 7103, 7102, 7101, 7003})
+        arash += "old_s" + std::to_string(n++) + "=" + link(item) + "\r\n";
+    arash += "last=" + link(7106) + "\r\n";
+    EXPECT_NE(settings.find(arash), std::string::npos) << settings;
+    EXPECT_NE(settings.find("last=" + link(7204) + "\r\n"), std::string::npos) << settings;
+    std::string sites = "links_count=5\r\n";
+    n = 1;
+    for (int item : {7001, 7301, 7302, 7304, 7305})
+        sites += "links_s" + std::to_string(n++) + "=" + link(item) + "\r\n";
+    EXPECT_NE(settings.find(sites), std::string::npos) << settings;
+
+    // Every address gathered, the waiting ones first, read or not.
+    std::string history;
+    for (int item : {7004, 7003, 7002, 7001, 7106, 7105, 7104, 7103, 7102, 7101,
+                     7204, 7203, 7202, 7201, 7301, 7302, 7304, 7305, 7401, 7402})
+        history += link(item) + "\r\n";
+    EXPECT_EQ(ReadWholeFile(currentFolder_ / "links.txt"), history);
+    EXPECT_EQ(ReadWholeFile(currentFolder_ / "rejected.txt"),
+              "games.example\r\nnews.example\r\nspam.example\r\n");
+
+    const std::vector<std::string> log = Lines(ReadWholeFile(currentFolder_ / "log.txt"));
+    auto count = [&](const std::string& line) { return std::count(log.begin(), log.end(), line); };
+    EXPECT_EQ(count("Moving away from 1th page"), 2);
+    EXPECT_EQ(count("Moving into 2th page"), 2);
+    EXPECT_EQ(count("Moving away from 2th page"), 1);
+    EXPECT_EQ(count("Moving into 3th page"), 1);
+    EXPECT_EQ(count("Trusted Sites"), 1);
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_TRUE(log[log.size() - 3].starts_with("Engine closed off")) << log[log.size() - 3];
+    EXPECT_EQ(log[log.size() - 2], "Quitting");
+    EXPECT_EQ(log[log.size() - 1], "Log.Destroy");
+    const std::vector<std::string> debug = Lines(ReadWholeFile(currentFolder_ / "debug.txt"));
+    ASSERT_FALSE(debug.empty());
+    EXPECT_TRUE(debug[0].starts_with("-----------")) << debug[0];
+    EXPECT_TRUE(FileExists(currentFolder_ / "fbrowser.ini"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -25,6 +26,7 @@
 #include "support/PendingInput.h"
 #include "support/ScriptedDialogs.h"
 #include "toolbox/UProgress.h"
+#include "toolbox/UWorking.h"
 #include "toolbox/Utools.h"
 #include "ui/PageControl.h"
 #include "ui/SpeedButton.h"
@@ -105,6 +107,8 @@ protected:
         Progress = &progress_;
         site_.Serve("/", "<html><head><title>Home</title></head><body>Home</body></html>");
         engine_.Address = site_.BaseUrl();
+        engine_.TempDir = temp_.Path();
+        engine_.Downloader->OfflineFolder = temp_ / "offline/";
     }
     ~BrowserWindow() override {
         window_.reset();
@@ -126,6 +130,28 @@ protected:
         member->ID = id;
         for (int n : items) member->Links.Add(Item(n));
     }
+    // A member whose first page of submitted links is the fixture member/Fixture.
+    MUser& FollowOnSite(const char* id, const std::string& fixture, const std::string& last) {
+        MUser& member = *engine_.Users->Add();
+        member.ID = id;
+        member.Last = last;
+        site_.Serve("/users/" + std::string(id) + "/links/submitted?page=1",
+                    ReadWholeFile(VELKARO_FIXTURES "member/" + fixture));
+        return member;
+    }
+    // Every page of both listings, without links.
+    void ServeEmptyListings() {
+        const std::string empty = ReadWholeFile(VELKARO_FIXTURES "listing/no-items.html");
+        for (int page = 1; page <= 10; ++page) {
+            site_.Serve("/links/recent/all/" + std::to_string(page), empty);
+            site_.Serve("/links/popular/recent/all/all/" + std::to_string(page), empty);
+        }
+    }
+    bool Asked(const std::string& path) const {
+        const Texts requests = site_.Requests();
+        return std::find(requests.begin(), requests.end(), path) != requests.end();
+    }
+
     void AddSiteLinks(int from, int to) {
         for (int n = from; n <= to; ++n) engine_.SiteLinks.Add(Item(n));
     }
@@ -165,6 +191,7 @@ protected:
     }
 
     LocalSite site_;  // first: the controls' connections end before the site
+    ScratchFolder temp_;
     LogCapture log_{2};
     MProgress progress_;
     ScriptedDialogs dialogs_;
@@ -371,6 +398,75 @@ TEST_F(BrowserWindow, ATabChosenByTheUserLeavesThePageAndShowsTheChosenOne) {
     EXPECT_EQ(window.PageURLs[0], Item(60003));
     EXPECT_EQ(Info(), "12 links remaining");
     EXPECT_TRUE(WaitUntil([&] { return AllDone(window); }));
+}
+
+// The member's page 1 holds 60020 down to 60001; its last refresh stopped at 60011.
+TEST_F(BrowserWindow, RefreshGathersNewLinksAndRefillsThePagesFromPage1) {
+    AddSiteLinks(50001, 50005);
+    FollowOnSite("arash", "arash-page-1.html", "");
+    const std::string last = site_.BaseUrl() + "permlink/2009/4/26/60011";
+    engine_.Users->GetUser(1)->Last = last;
+    ServeEmptyListings();
+    TFBrowser& window = Open();
+    Click(window.BNext);
+    Click(window.BNext);  // page 3 active: 50005 and 50004 were read
+    ASSERT_EQ(window.PageURLs[2], Item(50003));
+    std::vector<bool> disabledDuringRefresh;
+    WhenOpen<TFWorking>([&](TFWorking&) {
+        for (QWidget* control : {static_cast<QWidget*>(window.BRefresh), window.Pages[0]})
+            disabledDuringRefresh.push_back(!control->isEnabled());
+        disabledDuringRefresh.push_back(!window.TimerSave->isActive());
+    });
+    const std::size_t lines = log_.Lines().size();
+
+    Click(window.BRefresh);
+    EXPECT_EQ(disabledDuringRefresh, std::vector<bool>(3, true));
+    EXPECT_TRUE(window.BRefresh->isEnabled());
+    EXPECT_TRUE(window.Pages[0]->isEnabled());
+    EXPECT_TRUE(window.TimerSave->isActive());
+    EXPECT_EQ(Active(), 1);
+    // The nine new links first, then the best of the rest; the link of page 3,
+    // active before the refresh, was not read and stays pending.
+    for (int n = 1; n <= 9; ++n)
+        EXPECT_TRUE(window.PageURLs[n - 1].ends_with("/" + std::to_string(60021 - n))) << n;
+    EXPECT_EQ(window.PageURLs[9], Item(50003));
+    EXPECT_EQ(Info(), "12 links remaining");
+    EXPECT_EQ(engine_.Users->GetUser(1)->Last, site_.BaseUrl() + "permlink/2009/4/28/60020");
+    const Texts after(log_.Lines().begin() + static_cast<long>(lines), log_.Lines().end());
+    EXPECT_EQ(std::count_if(after.begin(), after.end(),
+                            [](const std::string& line) { return line.starts_with("Moving"); }),
+              0);
+    EXPECT_TRUE(Logged("\nTrusted Sites"));
+}
+
+// The progress window's Stop button takes the user's click while the browser
+// window, which is modal, is open: the refresh ends after the first member.
+TEST_F(BrowserWindow, StopEndsARefreshStartedFromTheModalWindow) {
+    FollowOnSite("arash", "arash-page-1.html", site_.BaseUrl() + "permlink/2009/4/26/60011");
+    FollowOnSite("mina", "no-links.html", "");
+    ServeEmptyListings();
+    // The user presses Stop as soon as the progress window shows.
+    WhenOpen<TFWorking>([](TFWorking& progress) { QueueClick(progress.BStop); });
+    bool refreshed = false;
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<TFBrowser*>(QApplication::activeModalWidget());
+        if (!window) {
+            ADD_FAILURE() << "the browser window is not the modal window";
+            return;
+        }
+        EXPECT_TRUE(WaitUntil([&] { return AllDone(*window); }));
+        QueueClick(window->BRefresh);
+        QApplication::processEvents();
+        refreshed = true;
+        QueueKey(window, Qt::Key_Escape);
+    });
+    engine_.ShowBrowser();
+    ASSERT_TRUE(refreshed);
+    EXPECT_TRUE(progress_.Stopped);
+    EXPECT_TRUE(Asked("/users/arash/links/submitted?page=1"));
+    EXPECT_FALSE(Asked("/users/mina/links/submitted?page=1"));
+    EXPECT_FALSE(Asked("/links/recent/all/1"));
+    EXPECT_EQ(engine_.Users->GetUser(1)->Links.Count(), 9);
 }
 
 TEST_F(BrowserWindow, ClearingAnsweredNoRefillsAndYesEmptiesThePendingLists) {
