@@ -20,6 +20,7 @@
 #include <string>
 
 #include "support/RatioMain.h"
+#include "support/SampleSiteProcess.h"
 
 namespace {
 
@@ -29,23 +30,6 @@ constexpr int kMembers = 2000;
 constexpr int kPendingPerMember = 1;
 constexpr int kHistoryLinks = 1000000;
 constexpr int kPatience = 300000;  // ms
-
-// The sample site, for as long as the benchmarks run.
-class SampleSite {
-public:
-    SampleSite() {
-        site_.start(VELKARO_SAMPLE_SITE, {VELKARO_SAMPLE_FOLDER});
-        if (site_.waitForReadyRead(10000)) address = site_.readLine().trimmed().toStdString();
-    }
-    ~SampleSite() {
-        site_.kill();
-        site_.waitForFinished();
-    }
-    std::string address;
-
-private:
-    QProcess site_;
-};
 
 // The program's folder with its copy and "Info.ini", and the current folder
 // with "links.txt".
@@ -78,7 +62,6 @@ struct Folders {
     QTemporaryDir root;
 };
 
-SampleSite* Site = nullptr;
 Folders* Run = nullptr;
 
 // Starts the program with Script; Line is called with each line it writes,
@@ -151,18 +134,17 @@ BENCHMARK(NextPresses)->Unit(benchmark::kSecond)->Iterations(1);
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    SampleSite site;
-    if (site.address.empty()) {
+    SampleSiteProcess site;
+    if (site.Address().empty()) {
         std::fprintf(stderr, "the sample site did not start\n");
         return 1;
     }
-    Site = &site;
-    Folders folders(site.address);  // written before any timing starts
+    Folders folders(site.Address());  // written before any timing starts
     Run = &folders;
     std::printf("%d members, history of %d addresses (links.txt %.1f MB), sample site at %s\n",
                 kMembers, kHistoryLinks,
                 double(fs::file_size(folders.Current() + "links.txt")) / (1024 * 1024),
-                site.address.c_str());
+                site.Address().c_str());
     const int status = RunBenchmarksWithRatios(argc, argv, {});
     if (MemoryAfter20 > 0 && MemoryAfter200 > 0) {
         const double ratio = double(MemoryAfter200) / double(MemoryAfter20);

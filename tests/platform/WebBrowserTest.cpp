@@ -2,8 +2,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -16,27 +14,12 @@
 
 #include "platform/Errors.h"
 #include "platform/WebBrowser.h"
+#include "support/EventWait.h"
 #include "support/LocalSite.h"
 
 namespace {
 
 constexpr int kPatience = 90000;  // ms; a limit against hanging, not a timing check
-
-// Runs the event loop until Done holds. QTest::qWait and qWaitFor sleep between
-// rounds of events, which stretches each of the engine's many small steps: a
-// page then takes seconds to load instead of a fraction of one.
-bool WaitUntil(const std::function<bool()>& done) {
-    QEventLoop loop;
-    QTimer poll;
-    QElapsedTimer clock;
-    clock.start();
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (done() || clock.elapsed() > kPatience) loop.quit();
-    });
-    poll.start(5);
-    if (!done()) loop.exec();
-    return done();
-}
 
 std::string Page(const std::string& title, const std::string& script = "") {
     return "<html><head><title>" + title + "</title><script>" + script + "</script></head><body>" +

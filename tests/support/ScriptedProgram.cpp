@@ -12,14 +12,12 @@
 //                    (refresh, next, then the window as the display shows
 //                    it saved to VELKARO_PICTURE as PNG, then Esc).
 //   VELKARO_ANSWERS  the answers to the program's boxes, in order, between
-//                    "|": Yes, No, Ok, Cancel, or "=text" for an input box.
+//                    "|": Yes, No, OK, Cancel, or "=text" for an input box.
 //                    A box the list does not answer gets its Escape answer.
 // Each box asked, each step and the figures are written to standard output,
 // one line each, beginning with "velkaro-scripted: ".
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
@@ -34,6 +32,7 @@
 #include <string>
 
 #include "platform/Dialogs.h"
+#include "support/EventWait.h"
 #include "support/PendingInput.h"
 #include "ui/PageControl.h"
 #include "ui/SpeedButton.h"
@@ -53,20 +52,6 @@ std::string Environment(const char* name, const char* otherwise = "") {
     return value ? value : otherwise;
 }
 
-const char* ButtonName(DialogButton button) {
-    switch (button) {
-        case DialogButton::Ok:
-            return "Ok";
-        case DialogButton::Cancel:
-            return "Cancel";
-        case DialogButton::Yes:
-            return "Yes";
-        case DialogButton::No:
-            return "No";
-    }
-    return "?";
-}
-
 // Answers the program's boxes from VELKARO_ANSWERS.
 class AnsweringDialogs : public Dialogs {
 public:
@@ -83,10 +68,10 @@ public:
         DialogButton answer = EscapeButton(offered);
         if (!answers_.empty() && answers_.front().front() != '=') {
             for (DialogButton button : offered)
-                if (answers_.front() == ButtonName(button)) answer = button;
+                if (answers_.front() == ButtonCaption(button)) answer = button;
             answers_.pop_front();
         }
-        Say("asked \"" + text + "\": " + ButtonName(answer));
+        Say("asked \"" + text + "\": " + ButtonCaption(answer));
         return answer;
     }
 
@@ -108,20 +93,6 @@ private:
     std::deque<std::string> answers_;
 };
 
-// Runs the event loop until Done holds.
-bool WaitUntil(const std::function<bool()>& done) {
-    QEventLoop loop;
-    QTimer poll;
-    QElapsedTimer clock;
-    clock.start();
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (done() || clock.elapsed() > kPatience) loop.quit();
-    });
-    poll.start(5);
-    if (!done()) loop.exec();
-    return done();
-}
-
 bool AllDone(const TFBrowser& window) {
     for (int i = 0; i < window.ThePages->count(); ++i)
         if (window.ThePages->tabText(i) != "Done.") return false;
@@ -140,7 +111,7 @@ void Click(TFBrowser& window, QWidget* button) {
     Say("click " + button->objectName().toStdString());
     QueueClick(button);
     QApplication::processEvents();
-    if (!WaitUntil([&] { return AllDone(window); })) Say("pages not done");
+    if (!WaitUntil([&] { return AllDone(window); }, kPatience)) Say("pages not done");
 }
 
 // ---- Memory of the program and its browser processes --------------------------
@@ -206,7 +177,7 @@ void Memory(TFBrowser& window) {
     for (int presses = 1; presses <= 200; ++presses) {
         QueueClick(window.BNext);
         QApplication::processEvents();
-        if (!WaitUntil([&] { return AllDone(window); })) Say("pages not done");
+        if (!WaitUntil([&] { return AllDone(window); }, kPatience)) Say("pages not done");
         if (presses == 20 || presses == 200)
             Say("memory after " + std::to_string(presses) +
                 " presses: " + std::to_string(ProgramMemory()) + " kB");
@@ -230,7 +201,7 @@ void Picture(TFBrowser& window) {
 void Play() {
     const std::string script = Environment("VELKARO_SCRIPT", "close");
     TFBrowser* window = BrowserWindow();
-    if (!window || !WaitUntil([&] { return AllDone(*window); })) {
+    if (!window || !WaitUntil([&] { return AllDone(*window); }, kPatience)) {
         Say("pages not done");
         return;
     }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/SampleSiteProcess.h"
 #include "support/TempFolder.h"
 #include "toolbox/ULarvidData.h"
 
@@ -173,40 +174,15 @@ TEST_F(ProgramCopy, ASettingsFileWhoseCountIsNoNumberEndsTheProgramUnsaved) {
     EXPECT_TRUE(ReadWholeFile(currentFolder_ / "debug.txt").starts_with("-----------"));
 }
 
-// The sample site, served by velkaro-sample-site, for as long as it lives.
-class SampleSite {
-public:
-    SampleSite() {
-        site_.start(VELKARO_SAMPLE_SITE, {VELKARO_FIXTURES "sample-site"});
-        if (site_.waitForReadyRead(10000)) address = site_.readLine().trimmed().toStdString();
-    }
-    ~SampleSite() {
-        site_.kill();
-        site_.waitForFinished();
-    }
-    std::string address;
-
-private:
-    QProcess site_;
-};
-
-std::string Replaced(std::string text, const std::string& what, const std::string& by) {
-    for (std::size_t at; (at = text.find(what)) != std::string::npos;)
-        text.replace(at, what.size(), by);
-    return text;
-}
-
 // The program's life in one run, driven by clicks: the window shows the links
 // waiting in the sample site's settings file; Next; Refresh gathers the members'
 // new links and the trusted sites' links; Next twice; Esc. What it leaves on
 // disk tells the whole story.
 TEST_F(ProgramCopy, AWholeRunAgainstTheSampleSiteLeavesItsFilesInOrder) {
-    SampleSite site;
-    ASSERT_FALSE(site.address.empty());
+    SampleSiteProcess site;
+    ASSERT_FALSE(site.Address().empty());
     Install(true);
-    WriteWholeFile(programFolder_ / "Info.ini",
-                   Replaced(ReadWholeFile(VELKARO_FIXTURES "sample-site/Info.ini"), "@ADDRESS@",
-                            site.address));
+    WriteWholeFile(programFolder_ / "Info.ini", site.SettingsFile());
     WriteWholeFile(currentFolder_ / "dolog.txt", "2\r\n");
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -220,7 +196,7 @@ TEST_F(ProgramCopy, AWholeRunAgainstTheSampleSiteLeavesItsFilesInOrder) {
     EXPECT_EQ(output.find("not done"), std::string::npos) << output;
 
     auto link = [&](int item) {
-        return site.address + "permlink/2009/4/6/" + std::to_string(item);
+        return site.Address() + "permlink/2009/4/6/" + std::to_string(item);
     };
     // Read: 7004 (the best waiting link), then 7402 and 7401 (the best after the refresh).
     const std::string settings = ReadWholeFile(programFolder_ / "Info.ini");

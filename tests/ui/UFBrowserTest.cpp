@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -20,6 +18,7 @@
 
 #include "engine/UVelkaro.h"
 #include "platform/WebBrowser.h"
+#include "support/EventWait.h"
 #include "support/FakeOpener.h"
 #include "support/LocalSite.h"
 #include "support/LogCapture.h"
@@ -36,23 +35,6 @@
 namespace {
 
 using Texts = std::vector<std::string>;
-
-constexpr int kPatience = 90000;  // ms; a limit against hanging, not a timing check
-
-// Runs the event loop until Done holds. QTest::qWait and qWaitFor sleep between
-// rounds of events, which makes every page load take seconds.
-bool WaitUntil(const std::function<bool()>& done) {
-    QEventLoop loop;
-    QTimer poll;
-    QElapsedTimer clock;
-    clock.start();
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (done() || clock.elapsed() > kPatience) loop.quit();
-    });
-    poll.start(5);
-    if (!done()) loop.exec();
-    return done();
-}
 
 std::string Caption(const TFBrowser& window, int n) {
     return window.ThePages->tabText(n - 1).toStdString();
