@@ -46,7 +46,10 @@ public:
     explicit TabBar(TPageControl& control) : QTabBar(&control), control_(control) {}
 
 protected:
+    // Only the user's input concerns the control: other events come also
+    // while the control is being destroyed.
     bool event(QEvent* event) override {
+        if (!IsUserInput(event)) return QTabBar::event(event);
         return control_.AsUserInput(event, [&] { return QTabBar::event(event); });
     }
 
