@@ -104,3 +104,17 @@ DialogButton EscapeButton(const std::vector<DialogButton>& buttons) {
     if (Offers(buttons, DialogButton::No)) return DialogButton::No;
     return buttons.empty() ? DialogButton::Ok : buttons.back();
 }
+
+const char* DialogButtonName(DialogButton button) {
+    switch (button) {
+        case DialogButton::Ok:
+            return "OK";
+        case DialogButton::Cancel:
+            return "Cancel";
+        case DialogButton::Yes:
+            return "Yes";
+        case DialogButton::No:
+            return "No";
+    }
+    return "?";
+}

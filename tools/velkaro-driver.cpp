@@ -28,20 +28,6 @@
 
 namespace {
 
-const char* ButtonName(DialogButton button) {
-    switch (button) {
-        case DialogButton::Ok:
-            return "OK";
-        case DialogButton::Cancel:
-            return "Cancel";
-        case DialogButton::Yes:
-            return "Yes";
-        case DialogButton::No:
-            return "No";
-    }
-    return "?";
-}
-
 // Answers every box as its Escape key would (so "No" to a Yes/No question and
 // OK to a plain message) and every input box with its initial text, writing
 // each question and its answer to standard error.
@@ -52,7 +38,7 @@ public:
         const DialogButton answer =
             EscapeButton(buttons.empty() ? std::vector<DialogButton>{DialogButton::Ok} : buttons);
         std::fprintf(stderr, "velkaro-driver: asked \"%s\": %s\n", text.c_str(),
-                     ButtonName(answer));
+                     DialogButtonName(answer));
         return answer;
     }
 
