@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "platform/AsciiCase.h"
+#include "support/ProgramGlobals.h"
 #include "support/RatioMain.h"
 #include "toolbox/ULarvidData.h"
 #include "toolbox/ULog.h"
@@ -97,36 +98,19 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
 
-    // The log on at level 1 in window mode, started in a scratch folder.
-    QTemporaryDir folder;
-    QDir::setCurrent(folder.path());
-    std::ofstream("dolog.txt") << "1\r\n";
-    MLog log;
-    log.Start(1);
-    Log = &log;
-    StringList debugList;
-    DebugList = &debugList;
+    ProgramGlobals globals(1);
 
     // Substitution lists of the size a data file might hold; half of the feed
     // blogs have a redirection.
-    MAssignmentList substitutes, redirects, unused;
     for (int k = 0; k < 100; ++k) {
-        substitutes.Keys.Add("oldname" + N(k) + ".com");
-        substitutes.Values.Add("newname" + N(k) + ".com");
+        UrlSubstitutes->Keys.Add("oldname" + N(k) + ".com");
+        UrlSubstitutes->Values.Add("newname" + N(k) + ".com");
     }
     for (int k = 0; k < 100; k += 2) {
-        redirects.Keys.Add("http://" + std::string(FeedServerHost) + "/~r/blog" + N(k) + "/");
-        redirects.Values.Add("blog" + N(k) + ".example");
+        FeedRedirects->Keys.Add("http://" + std::string(FeedServerHost) + "/~r/blog" + N(k) + "/");
+        FeedRedirects->Values.Add("blog" + N(k) + ".example");
     }
-    UrlSubstitutes = &substitutes;
-    FeedRedirects = &redirects;
-    EmailCorrections = LarvidList = OnlineVideoList = &unused;
 
     Addresses();  // generated before any timing starts
-    const int result =
-        RunBenchmarksWithRatios(argc, argv, {{"TrimWebAddressPass", "LowerCasePass", 5.0}});
-    UrlSubstitutes = FeedRedirects = EmailCorrections = LarvidList = OnlineVideoList = nullptr;
-    DebugList = nullptr;
-    Log = nullptr;
-    return result;
+    return RunBenchmarksWithRatios(argc, argv, {{"TrimWebAddressPass", "LowerCasePass", 5.0}});
 }

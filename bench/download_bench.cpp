@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "support/LocalSite.h"
+#include "support/ProgramGlobals.h"
 #include "support/RatioMain.h"
 #include "toolbox/UAssignmentList.h"
 #include "toolbox/ULarvidData.h"
@@ -134,24 +135,11 @@ BENCHMARK(SeparateCurlProcesses)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    // The log off and the data lists empty, as when their files are missing.
-    MLog log;
-    Log = &log;
-    StringList debugList;
-    DebugList = &debugList;
-    MAssignmentList dataLists[5];
-    MAssignmentList** globals[] = {&UrlSubstitutes, &FeedRedirects, &EmailCorrections, &LarvidList,
-                                   &OnlineVideoList};
-    for (int i = 0; i < 5; ++i) *globals[i] = &dataLists[i];
-
-    const int result = RunBenchmarksWithRatios(
+    ProgramGlobals globals;
+    return RunBenchmarksWithRatios(
         argc, argv,
         {{"MdownloadWithOfflineCopy/real_time", "OneCurlProcess/real_time", 1.2},
          {"MdownloadWithOfflineCopy/real_time", "SeparateCurlProcesses/real_time", 1.2},
          {"MdownloadWithoutOfflineFolder/real_time", "OneCurlProcess/real_time", 1.2},
          {"MdownloadWithoutOfflineFolder/real_time", "SeparateCurlProcesses/real_time", 1.2}});
-    for (MAssignmentList** global : globals) *global = nullptr;
-    DebugList = nullptr;
-    Log = nullptr;
-    return result;
 }

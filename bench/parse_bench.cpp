@@ -11,6 +11,7 @@
 #include "engine/UQuandelorLinks.h"
 #include "engine/UVelkaro.h"
 #include "platform/TextFile.h"
+#include "support/ProgramGlobals.h"
 #include "support/RatioMain.h"
 #include "toolbox/ULarvidData.h"
 #include "toolbox/ULog.h"
@@ -138,21 +139,6 @@ const MemberPage& TheMemberPage() {
     return page;
 }
 
-// The program log switched on at level 1 in window mode, in a scratch folder,
-// and the lists that TrimWebAddress consults.
-void StartLevelOneLogAndDataLists() {
-    static QTemporaryDir folder;
-    QDir::setCurrent(folder.path());
-    std::ofstream("dolog.txt") << "1\r\n";
-    // Left to the end of the process: its window must not outlive the application.
-    Log = new MLog;
-    Log->Start(1);
-    DebugList = new StringList;
-    // The substitution lists as they are when the info folder is missing.
-    UrlSubstitutes = new MAssignmentList;
-    FeedRedirects = new MAssignmentList;
-}
-
 void ParsePage(benchmark::State& state) {
     const ListingPage& page = Page();
     MQuandelorLinks links;
@@ -208,7 +194,7 @@ BENCHMARK(ReadMemberPageLines)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    StartLevelOneLogAndDataLists();
+    ProgramGlobals globals(1);
     return RunBenchmarksWithRatios(
         argc, argv,
         {{"ParsePage", "ReadPageLines", 3.0}, {"ScanMemberPage", "ReadMemberPageLines", 3.0}});

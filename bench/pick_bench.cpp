@@ -8,6 +8,7 @@
 #include <random>
 
 #include "engine/UVelkaro.h"
+#include "support/ProgramGlobals.h"
 #include "support/RatioMain.h"
 #include "toolbox/ULog.h"
 
@@ -83,8 +84,7 @@ int main(int argc, char** argv) {
     // The engine writes its downloader's settings into the current folder.
     QTemporaryDir folder;
     QDir::setCurrent(folder.path());
-    MLog log;  // off
-    Log = &log;
+    ProgramGlobals globals;
     int result = 0;
     {
         MVelkaro engine;
@@ -96,6 +96,5 @@ int main(int argc, char** argv) {
                                           {"NextLinkExcludingTenPages", "FullSortOfKeys", 0.5}});
         Picker = nullptr;
     }
-    Log = nullptr;
     return result;
 }

@@ -15,6 +15,7 @@
 #include "engine/UVelkaro.h"
 #include "platform/Dialogs.h"
 #include "support/LocalSite.h"
+#include "support/ProgramGlobals.h"
 #include "support/RatioMain.h"
 #include "toolbox/ULarvidData.h"
 #include "toolbox/ULog.h"
@@ -208,15 +209,7 @@ BENCHMARK(DownloadSamePages)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    // The log off and the data lists empty, as when their files are missing.
-    MLog log;
-    Log = &log;
-    StringList debugList;
-    DebugList = &debugList;
-    MAssignmentList dataLists[5];
-    MAssignmentList** globals[] = {&UrlSubstitutes, &FeedRedirects, &EmailCorrections, &LarvidList,
-                                   &OnlineVideoList};
-    for (int i = 0; i < 5; ++i) *globals[i] = &dataLists[i];
+    ProgramGlobals globals;
     MProgress progress;
     Progress = &progress;
     SilentDialogs dialogs;
@@ -226,8 +219,5 @@ int main(int argc, char** argv) {
         argc, argv, {{"WholeRefresh/real_time", "DownloadSamePages/real_time", 1.3}});
     TheSettingMade.reset();
     Progress = nullptr;
-    for (MAssignmentList** global : globals) *global = nullptr;
-    DebugList = nullptr;
-    Log = nullptr;
     return result;
 }

@@ -105,7 +105,7 @@ DialogButton EscapeButton(const std::vector<DialogButton>& buttons) {
     return buttons.empty() ? DialogButton::Ok : buttons.back();
 }
 
-const char* ButtonCaption(DialogButton button) {
+const char* DialogButtonName(DialogButton button) {
     switch (button) {
         case DialogButton::Ok:
             return "OK";

@@ -62,5 +62,5 @@ private:
 // The escape button of a box offering these buttons (see Dialogs::Message).
 DialogButton EscapeButton(const std::vector<DialogButton>& buttons);
 
-// The button's caption as a box shows it: "OK", "Cancel", "Yes" or "No".
-const char* ButtonCaption(DialogButton button);
+// The button's caption: "OK", "Cancel", "Yes" or "No".
+const char* DialogButtonName(DialogButton button);

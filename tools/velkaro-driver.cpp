@@ -38,7 +38,7 @@ public:
         const DialogButton answer =
             EscapeButton(buttons.empty() ? std::vector<DialogButton>{DialogButton::Ok} : buttons);
         std::fprintf(stderr, "velkaro-driver: asked \"%s\": %s\n", text.c_str(),
-                     ButtonCaption(answer));
+                     DialogButtonName(answer));
         return answer;
     }
 

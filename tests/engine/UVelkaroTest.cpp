@@ -14,6 +14,7 @@
 #include "engine/UVelkaro.h"
 #include "platform/Errors.h"
 #include "platform/ProgramFolder.h"
+#include "support/SampleSettings.h"
 #include "support/DiskFull.h"
 #include "support/LocalSite.h"
 #include "support/LogCapture.h"
@@ -32,17 +33,6 @@ using Call = ScriptedDialogs::Call;
 constexpr const char* kDownloadQuestion =
     "You do not seem to have a list of users, do you want me to download the list from the "
     "server?";
-
-// A settings file as the program writes it: the site, two members (one that
-// has gathered nothing yet), a trusted site and one of its links.
-constexpr const char* kSettings =
-    "[quandelor]\r\naddress=http://quandelor.invalid/\r\n\r\n"
-    "[users]\r\ncount=2\r\nid1=Pia\r\nid2=olaf\r\n\r\n"
-    "[pia]\r\nid=Pia\r\nold_count=2\r\nold_s1=http://quandelor.invalid/p/2\r\n"
-    "old_s2=http://quandelor.invalid/p/1\r\nlast=http://quandelor.invalid/p/2\r\n\r\n"
-    "[olaf]\r\nid=olaf\r\nold_count=0\r\nlast=\r\n\r\n"
-    "[sites]\r\nurl_count=1\r\nurl_s1=blog.invalid\r\nlinks_count=1\r\n"
-    "links_s1=http://quandelor.invalid/s/1\r\n\r\n";
 
 class EngineFiles : public ::testing::Test {
 protected:
@@ -135,11 +125,11 @@ TEST_F(EngineFiles, ACancelledAddressBoxGivesTheDefaultAddress) {
 }
 
 TEST_F(EngineFiles, TheStarterFileIsDownloadedAndLoadedAtOnce) {
-    site_.Serve("/files/Info.ini", kSettings, "text/plain");
+    site_.Serve("/files/Info.ini", kSampleSettings, "text/plain");
     dialogs_.Answer(DialogButton::Yes);
     engine_->Load();
     EXPECT_EQ(dialogs_.Calls().size(), 1u);  // no address box
-    EXPECT_EQ(ReadWholeFile(SettingsFile()), kSettings);
+    EXPECT_EQ(ReadWholeFile(SettingsFile()), kSampleSettings);
     EXPECT_EQ(engine_->Users->Count(), 2);
     EXPECT_EQ(engine_->Sites.Items(), Lines{"blog.invalid"});
     EXPECT_EQ(site_.Requests(), (Lines{"/count.php?source=velkaro", "/files/Info.ini"}));
@@ -254,7 +244,7 @@ TEST_F(EngineFiles, AHistoryFileIsTakenAsItIs) {
          {"http://quandelor.invalid/a", "http://quandelor.invalid/b", "mailto:x"}},
     };
     for (const auto& [content, history] : cases) {
-        WriteWholeFile(SettingsFile(), kSettings);
+        WriteWholeFile(SettingsFile(), kSampleSettings);
         WriteWholeFile("links.txt", content);
         Restart().Load();
         EXPECT_EQ(engine_->History.Items(), history) << content;
@@ -278,17 +268,17 @@ TEST_F(EngineFiles, SaveWritesBothFilesInTheirOrderAndALoadThenSaveKeepsThemByte
     engine_->History = {"http://quandelor.invalid/p/2", "http://quandelor.invalid/s/1"};
     engine_->Save();
     const std::string history = "http://quandelor.invalid/p/2\r\nhttp://quandelor.invalid/s/1\r\n";
-    EXPECT_EQ(ReadWholeFile(SettingsFile()), kSettings);
+    EXPECT_EQ(ReadWholeFile(SettingsFile()), kSampleSettings);
     EXPECT_EQ(ReadWholeFile("links.txt"), history);
     EXPECT_TRUE(Logged("Saving>List>2 Users>Misc>Links>Done."));
 
     engine_->Save();
-    EXPECT_EQ(ReadWholeFile(SettingsFile()), kSettings);
+    EXPECT_EQ(ReadWholeFile(SettingsFile()), kSampleSettings);
     EXPECT_EQ(ReadWholeFile("links.txt"), history);
 
     Restart().Load();
     engine_->Save();
-    EXPECT_EQ(ReadWholeFile(SettingsFile()), kSettings);
+    EXPECT_EQ(ReadWholeFile(SettingsFile()), kSampleSettings);
     EXPECT_EQ(ReadWholeFile("links.txt"), history);
 }
 

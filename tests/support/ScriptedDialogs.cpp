@@ -10,7 +10,7 @@ std::string Describe(const ScriptedDialogs::Call& call) {
     switch (call.kind) {
         case ScriptedDialogs::CallKind::Message: {
             std::string buttons;
-            for (DialogButton button : call.buttons) buttons += std::string(" ") + ButtonCaption(button);
+            for (DialogButton button : call.buttons) buttons += std::string(" ") + DialogButtonName(button);
             return "message box \"" + call.text + "\" with" + buttons;
         }
         case ScriptedDialogs::CallKind::Input:
@@ -62,7 +62,7 @@ DialogButton ScriptedDialogs::Message(DialogKind kind, const std::string& text,
     const DialogButton answer = script_.front().button;
     script_.pop_front();
     if (std::find(offered.begin(), offered.end(), answer) == offered.end()) {
-        ADD_FAILURE() << "the script answers " << ButtonCaption(answer) << " to a "
+        ADD_FAILURE() << "the script answers " << DialogButtonName(answer) << " to a "
                       << Describe(calls_.back());
         return EscapeButton(offered);
     }

@@ -68,10 +68,10 @@ public:
         DialogButton answer = EscapeButton(offered);
         if (!answers_.empty() && answers_.front().front() != '=') {
             for (DialogButton button : offered)
-                if (answers_.front() == ButtonCaption(button)) answer = button;
+                if (answers_.front() == DialogButtonName(button)) answer = button;
             answers_.pop_front();
         }
-        Say("asked \"" + text + "\": " + ButtonCaption(answer));
+        Say("asked \"" + text + "\": " + DialogButtonName(answer));
         return answer;
     }
 

@@ -4,22 +4,13 @@
 #include <QProcess>
 #include <filesystem>
 
+#include "support/SampleSettings.h"
 #include "support/LocalSite.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A settings file as the program writes it.
-constexpr const char* kSettings =
-    "[quandelor]\r\naddress=http://quandelor.invalid/\r\n\r\n"
-    "[users]\r\ncount=2\r\nid1=Pia\r\nid2=olaf\r\n\r\n"
-    "[pia]\r\nid=Pia\r\nold_count=2\r\nold_s1=http://quandelor.invalid/p/2\r\n"
-    "old_s2=http://quandelor.invalid/p/1\r\nlast=http://quandelor.invalid/p/2\r\n\r\n"
-    "[olaf]\r\nid=olaf\r\nold_count=0\r\nlast=\r\n\r\n"
-    "[sites]\r\nurl_count=1\r\nurl_s1=blog.invalid\r\nlinks_count=1\r\n"
-    "links_s1=http://quandelor.invalid/s/1\r\n\r\n";
 
 struct DriverRun {
     int exitCode;
@@ -116,12 +107,12 @@ TEST_F(DriverCopy, LoadSaveInAFreshFolderAnswersTheQuestionsAndCreatesBothFiles)
 
 TEST_F(DriverCopy, LoadSaveKeepsTheProgramsFilesByteForByte) {
     const std::string history = "http://quandelor.invalid/p/2\r\nhttp://quandelor.invalid/s/1\r\n";
-    WriteWholeFile(programFolder_ / "Info.ini", kSettings);
+    WriteWholeFile(programFolder_ / "Info.ini", kSampleSettings);
     WriteWholeFile(currentFolder_ / "links.txt", history);
     const DriverRun run = Run({"load-save"});
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.errors.find("asked"), std::string::npos) << run.errors;
-    EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"), kSettings);
+    EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"), kSampleSettings);
     EXPECT_EQ(ReadWholeFile(currentFolder_ / "links.txt"), history);
 }
 
