@@ -37,7 +37,8 @@ struct Setting {
         std::string page(kPageSize, ' ');
         for (std::size_t i = 0; i < page.size(); ++i) page[i] = "<p>Links of the day</p>\n"[i % 24];
         site.Serve("/page.htm", page);
-        for (int i = 0; i < kDownloads; ++i) urls.push_back(site.Url("/page.htm?n=" + std::to_string(i)));
+        for (int i = 0; i < kDownloads; ++i)
+            urls.push_back(site.Url("/page.htm?n=" + std::to_string(i)));
         char pattern[] = "/tmp/download_bench.XXXXXX";
         folder = mkdtemp(pattern);
         TempFolder = folder.string() + "/";
@@ -77,8 +78,8 @@ bool RunCurl(std::vector<std::string> arguments) {
 void MdownloadDownloads(benchmark::State& state, bool offlineFolder) {
     Setting& setting = TheSetting();
     Mdownload downloader;
-    downloader.OfflineFolder =
-        offlineFolder ? (setting.folder / "offline/").string() : (setting.folder / "none/").string();
+    downloader.OfflineFolder = offlineFolder ? (setting.folder / "offline/").string()
+                                             : (setting.folder / "none/").string();
     for (auto _ : state) {
         for (const std::string& url : setting.urls) {
             if (downloader.Download(url, setting.Target()) != 0) {
@@ -90,8 +91,12 @@ void MdownloadDownloads(benchmark::State& state, bool offlineFolder) {
     if (TargetIsWhole(state)) state.SetItemsProcessed(state.iterations() * kDownloads);
 }
 
-void MdownloadWithOfflineCopy(benchmark::State& state) { MdownloadDownloads(state, true); }
-void MdownloadWithoutOfflineFolder(benchmark::State& state) { MdownloadDownloads(state, false); }
+void MdownloadWithOfflineCopy(benchmark::State& state) {
+    MdownloadDownloads(state, true);
+}
+void MdownloadWithoutOfflineFolder(benchmark::State& state) {
+    MdownloadDownloads(state, false);
+}
 
 // One process for all addresses: a configuration file names each address and
 // its output, the one scratch file.

@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "support/RatioMain.h"
-#include "toolbox/Uflog.h"
 #include "toolbox/ULog.h"
+#include "toolbox/Uflog.h"
 
 namespace {
 
@@ -41,7 +41,8 @@ void AddToWindowHolding50000Lines(benchmark::State& state) {
     MLog& log = LevelOneLog();
     TFlog& window = *log.Window();
     window.ClearLines();
-    for (int i = 0; i < 50000; ++i) window.AddLine("http://quandelor.invalid/permlink/2009/4/6/" + std::to_string(i));
+    for (int i = 0; i < 50000; ++i)
+        window.AddLine("http://quandelor.invalid/permlink/2009/4/6/" + std::to_string(i));
     bool newLine = true;
     for (auto _ : state) {
         log.Add(newLine ? "Refreshing user someone" : ">Done", 1);

@@ -13,12 +13,15 @@ namespace {
 constexpr int kMembers = 2000;
 constexpr int kLinks = 200;
 
-std::string MemberName(int i) { return "member" + std::to_string(i); }
+std::string MemberName(int i) {
+    return "member" + std::to_string(i);
+}
 
 StringList MemberLinks(int member) {
     StringList links;
     for (int j = 0; j < kLinks; ++j)
-        links.Add("http://quandelor.invalid/permlink/2009/4/6/" + std::to_string(member * kLinks + j));
+        links.Add("http://quandelor.invalid/permlink/2009/4/6/" +
+                  std::to_string(member * kLinks + j));
     return links;
 }
 
@@ -28,7 +31,8 @@ struct SettingsFile {
         path = dir.path().toStdString() + "/Info.ini";
         Mini store;
         for (int i = 0; i < kMembers; ++i) {
-            store.WriteString(MemberName(i), "Last", "http://quandelor.invalid/permlink/2009/4/6/1");
+            store.WriteString(MemberName(i), "Last",
+                              "http://quandelor.invalid/permlink/2009/4/6/1");
             store.WriteStrings(MemberName(i), "Old", MemberLinks(i));
         }
         store.SaveToFile(path);
@@ -78,7 +82,8 @@ void MiniWriteAllAndSave(benchmark::State& state) {
     for (auto _ : state) {
         Mini store;
         for (int i = 0; i < kMembers; ++i) {
-            store.WriteString(MemberName(i), "Last", "http://quandelor.invalid/permlink/2009/4/6/1");
+            store.WriteString(MemberName(i), "Last",
+                              "http://quandelor.invalid/permlink/2009/4/6/1");
             store.WriteStrings(MemberName(i), "Old", lists[i]);
         }
         store.SaveToFile(target);

@@ -8,7 +8,9 @@
 
 namespace {
 
-std::string Address(int i) { return "http://quandelor.invalid/permlink/2009/4/6/" + std::to_string(i); }
+std::string Address(int i) {
+    return "http://quandelor.invalid/permlink/2009/4/6/" + std::to_string(i);
+}
 
 void IndexedIndexOf(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
@@ -36,5 +38,6 @@ BENCHMARK(IndexedIndexOf)->Arg(1000)->Arg(1000000);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return RunBenchmarksWithRatios(argc, argv, {{"IndexedIndexOf/1000000", "IndexedIndexOf/1000", 2.0}});
+    return RunBenchmarksWithRatios(argc, argv,
+                                   {{"IndexedIndexOf/1000000", "IndexedIndexOf/1000", 2.0}});
 }

@@ -3,9 +3,13 @@
 #include "toolbox/UIni.h"
 #include "toolbox/ULog.h"
 
-MUser::MUser() { Clear(); }
+MUser::MUser() {
+    Clear();
+}
 
-MUser::~MUser() { Clear(); }
+MUser::~MUser() {
+    Clear();
+}
 
 void MUser::Clear() {
     ID.clear();

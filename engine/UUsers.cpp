@@ -7,7 +7,9 @@
 #include "toolbox/ULog.h"
 #include "toolbox/UProgress.h"
 
-MUsers::~MUsers() { Clear(); }
+MUsers::~MUsers() {
+    Clear();
+}
 
 MUser* MUsers::Add() {
     auto member = std::make_unique<MUser>();

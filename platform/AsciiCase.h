@@ -7,7 +7,9 @@
 // other byte, UTF-8 sequences included, stays as it is and compares as an
 // unsigned byte.
 
-constexpr char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+constexpr char FoldAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
 std::string LowerCase(std::string_view text);
 void LowerCaseInPlace(std::string& text);

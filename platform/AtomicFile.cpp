@@ -78,10 +78,13 @@ private:
 };
 
 QString PathToQString(const std::string& path) {
-    return QFile::decodeName(QByteArray::fromRawData(path.data(), static_cast<qsizetype>(path.size())));
+    return QFile::decodeName(
+        QByteArray::fromRawData(path.data(), static_cast<qsizetype>(path.size())));
 }
 
-std::string PathFromQString(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string PathFromQString(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
 
 AtomicFileWriter::AtomicFileWriter(const std::string& path, Durability durability) : path_(path) {
     if (durability == Durability::Scratch) {

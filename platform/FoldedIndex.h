@@ -22,7 +22,8 @@ public:
         for (std::size_t i = hash & Mask();; i = (i + 1) & Mask()) {
             const Slot& slot = slots_[i];
             if (slot.position < 0) return -1;
-            if (slot.hash == hash && SameTextFolded(textAt(slot.position), text)) return slot.position;
+            if (slot.hash == hash && SameTextFolded(textAt(slot.position), text))
+                return slot.position;
         }
     }
 

@@ -27,7 +27,8 @@ bool TryStrToInt(std::string_view text, std::int32_t& value) {
     if (i < text.size() && text[i] == '$') {
         hex = true;
         i += 1;
-    } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    } else if (i + 1 < text.size() && text[i] == '0' &&
+               (text[i + 1] == 'x' || text[i + 1] == 'X')) {
         hex = true;
         i += 2;
     }
@@ -35,7 +36,8 @@ bool TryStrToInt(std::string_view text, std::int32_t& value) {
 
     std::uint64_t magnitude = 0;
     for (; i < text.size(); ++i) {
-        const int digit = hex ? HexDigit(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
+        const int digit =
+            hex ? HexDigit(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
         if (digit < 0) return false;
         magnitude = magnitude * (hex ? 16 : 10) + digit;
         if (magnitude > 0xFFFFFFFFull) return false;
@@ -44,7 +46,8 @@ bool TryStrToInt(std::string_view text, std::int32_t& value) {
     if (hex) {
         // Hexadecimal digits give the 32-bit pattern; the sign then negates it.
         const auto pattern = static_cast<std::int32_t>(static_cast<std::uint32_t>(magnitude));
-        value = negative ? static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(pattern)) : pattern;
+        value = negative ? static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(pattern))
+                         : pattern;
         return true;
     }
     const std::uint64_t limit = negative ? 2147483648ull : 2147483647ull;
@@ -61,4 +64,6 @@ std::int32_t StrToInt(std::string_view text) {
     return value;
 }
 
-std::string IntToStr(std::int64_t value) { return std::to_string(value); }
+std::string IntToStr(std::int64_t value) {
+    return std::to_string(value);
+}

@@ -22,7 +22,8 @@ public:
     template <class... Args>
     T& emplace_back(Args&&... args) {
         const auto [chunk, offset] = Locate(size_);
-        if (chunk == chunks_.size()) chunks_.push_back(std::make_unique<Slot[]>(kFirstChunk << chunk));
+        if (chunk == chunks_.size())
+            chunks_.push_back(std::make_unique<Slot[]>(kFirstChunk << chunk));
         T* element = ::new (&chunks_[chunk][offset]) T(std::forward<Args>(args)...);
         ++size_;
         return *element;

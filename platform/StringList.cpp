@@ -99,8 +99,9 @@ int StringList::IndexOf(std::string_view text) const {
 }
 
 void StringList::Sort() {
-    std::sort(items_.begin(), items_.end(),
-              [](const std::string& a, const std::string& b) { return CompareTextFolded(a, b) < 0; });
+    std::sort(items_.begin(), items_.end(), [](const std::string& a, const std::string& b) {
+        return CompareTextFolded(a, b) < 0;
+    });
     Invalidate();
 }
 
@@ -128,7 +129,10 @@ void StringList::LoadFromFile(const std::string& path) {
             break;
         }
         items.emplace_back(content, start, end - start);
-        start = end + ((content[end] == '\r' && end + 1 < content.size() && content[end + 1] == '\n') ? 2 : 1);
+        start =
+            end + ((content[end] == '\r' && end + 1 < content.size() && content[end + 1] == '\n')
+                       ? 2
+                       : 1);
     }
     items_ = std::move(items);
     Invalidate();

@@ -54,13 +54,17 @@ public:
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
 
-    friend bool operator==(const StringList& a, const StringList& b) { return a.items_ == b.items_; }
+    friend bool operator==(const StringList& a, const StringList& b) {
+        return a.items_ == b.items_;
+    }
 
 private:
     void CheckIndex(int index, int limit) const;
     void Invalidate() { indexStale_ = true; }
     auto TextAt() const {
-        return [this](int position) -> std::string_view { return items_[static_cast<std::size_t>(position)]; };
+        return [this](int position) -> std::string_view {
+            return items_[static_cast<std::size_t>(position)];
+        };
     }
 
     std::vector<std::string> items_;

@@ -26,9 +26,13 @@ bool TextFileReader::Fill() {
     return end_ > 0;
 }
 
-bool TextFileReader::Eof() { return begin_ == end_ && !Fill(); }
+bool TextFileReader::Eof() {
+    return begin_ == end_ && !Fill();
+}
 
-std::string TextFileReader::ReadLine() { return std::string(ReadLineInPlace()); }
+std::string TextFileReader::ReadLine() {
+    return std::string(ReadLineInPlace());
+}
 
 std::string_view TextFileReader::ReadLineInPlace() {
     auto withoutCr = [](std::string_view line) {

@@ -11,6 +11,7 @@ std::string Copy(std::string_view text, int start, int count) {
     const auto size = static_cast<long long>(text.size());
     if (count < 1 || start > size) return {};
     const long long available = size - start + 1;
-    return std::string(text.substr(static_cast<std::size_t>(start - 1),
-                                   static_cast<std::size_t>(count < available ? count : available)));
+    return std::string(
+        text.substr(static_cast<std::size_t>(start - 1),
+                    static_cast<std::size_t>(count < available ? count : available)));
 }

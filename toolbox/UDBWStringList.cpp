@@ -23,4 +23,6 @@ void DeleteTableFiles() {
     }
 }
 
-void UDBWStringListShutDown() { DeleteTableFiles(); }
+void UDBWStringListShutDown() {
+    DeleteTableFiles();
+}

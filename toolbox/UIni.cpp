@@ -22,7 +22,8 @@ std::string_view StripControls(std::string_view text) {
 
 bool IsReadableFile(const std::string& fileName) {
     std::error_code error;
-    return std::filesystem::exists(fileName, error) && !std::filesystem::is_directory(fileName, error);
+    return std::filesystem::exists(fileName, error) &&
+           !std::filesystem::is_directory(fileName, error);
 }
 
 }  // namespace
@@ -66,13 +67,15 @@ void Mini::ParseLine(std::string_view raw, MIniSection*& current) {
     if (line.empty()) return;
     if (line.front() == '[') {
         // The last character goes whether or not it is "]"; the name is not stripped.
-        current = AddSection(line.size() >= 2 ? line.substr(1, line.size() - 2) : std::string_view{});
+        current =
+            AddSection(line.size() >= 2 ? line.substr(1, line.size() - 2) : std::string_view{});
         return;
     }
     if (!current) return;
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) return;
-    current->AddKey(StripControls(line.substr(0, equals)))->SetValue(std::string(line.substr(equals + 1)));
+    current->AddKey(StripControls(line.substr(0, equals)))
+        ->SetValue(std::string(line.substr(equals + 1)));
 }
 
 void Mini::LoadFromFile(const std::string& fileName) {
@@ -122,7 +125,8 @@ namespace {
 // Key + "_S" + Number, built in one reused buffer.
 class ItemKey {
 public:
-    explicit ItemKey(std::string_view key) : text_(std::string(key) + "_S"), prefix_(text_.size()) {}
+    explicit ItemKey(std::string_view key)
+        : text_(std::string(key) + "_S"), prefix_(text_.size()) {}
     const std::string& operator()(int number) {
         text_.resize(prefix_);
         text_ += IntToStr(number);
@@ -141,7 +145,8 @@ void Mini::ReadStrings(std::string_view section, std::string_view key, StringLis
     const std::int32_t count = ReadInteger(section, std::string(key) + "_COUNT", 0);
     const MIniSection* found = FindSection(section);
     ItemKey itemKey(key);
-    for (std::int32_t i = 1; i <= count; ++i) list.Add(found ? found->ReadValue(itemKey(i), "") : std::string());
+    for (std::int32_t i = 1; i <= count; ++i)
+        list.Add(found ? found->ReadValue(itemKey(i), "") : std::string());
 }
 
 void Mini::WriteStrings(std::string_view section, std::string_view key, const StringList& list) {

@@ -1,8 +1,8 @@
 #include "UIniSection.h"
 
-#include "UIni.h"
-
 #include <utility>
+
+#include "UIni.h"
 #include "platform/AsciiCase.h"
 #include "platform/Errors.h"
 

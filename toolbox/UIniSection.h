@@ -47,12 +47,14 @@ private:
 
     void KeyRenamed() { indexStale_ = true; }
     auto NameAt() const {
-        return [this](int position) -> std::string_view { return keys_[static_cast<std::size_t>(position)].name_; };
+        return [this](int position) -> std::string_view {
+            return keys_[static_cast<std::size_t>(position)].name_;
+        };
     }
 
     std::string name_;
     StableVector<MINiKey> keys_;
-    Mini* owner_ = nullptr;     // the store whose name index lists this section
+    Mini* owner_ = nullptr;  // the store whose name index lists this section
     mutable FoldedIndex index_;
     mutable bool indexStale_ = false;
 };

@@ -1,11 +1,12 @@
 #include "ULog.h"
 
+#include <fmt/args.h>
+#include <fmt/printf.h>
+
 #include <QDateTime>
 #include <QLocale>
 #include <cstdio>
 #include <filesystem>
-#include <fmt/args.h>
-#include <fmt/printf.h>
 
 #include "Uflog.h"
 #include "platform/AtomicFile.h"
@@ -78,7 +79,8 @@ void MLog::Add(std::string_view text, int level) {
 void MLog::AddFmt(std::string_view format, std::initializer_list<LogArg> args, int level) {
     if (!Writes(level)) return;
     fmt::dynamic_format_arg_store<fmt::printf_context> store;
-    for (const LogArg& arg : args) std::visit([&store](auto value) { store.push_back(value); }, arg.value);
+    for (const LogArg& arg : args)
+        std::visit([&store](auto value) { store.push_back(value); }, arg.value);
     Add(fmt::vsprintf(fmt::string_view(format.data(), format.size()), store), level);
 }
 
@@ -106,8 +108,8 @@ void ULogStartUp() {
     if (std::filesystem::exists(kDebugFile)) list->LoadFromFile(kDebugFile);
     // The locale's short date and the time of day to the second.
     const QDateTime now = QDateTime::currentDateTime();
-    const QString stamp =
-        QLocale::system().toString(now.date(), QLocale::ShortFormat) + " " + now.time().toString("HH:mm:ss");
+    const QString stamp = QLocale::system().toString(now.date(), QLocale::ShortFormat) + " " +
+                          now.time().toString("HH:mm:ss");
     list->Add("-----------" + stamp.toStdString() + "-----------");
     DebugList = list.release();
 }

@@ -91,7 +91,8 @@ void MProgress::Start(const std::string& Caption, int Min, int Max, bool Interac
     // Lets the window paint. Before a non-interactive operation the user's
     // clicks and keys wait until it has ended: the operation walks lists that a
     // click could otherwise change under it.
-    QCoreApplication::processEvents(Interactive ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    QCoreApplication::processEvents(Interactive ? QEventLoop::AllEvents
+                                                : QEventLoop::ExcludeUserInputEvents);
 }
 
 void MProgress::CentreOnScreen() {

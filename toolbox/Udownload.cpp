@@ -52,11 +52,15 @@ void CopyWholeFile(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-Mdownload::Mdownload() : action_(std::make_unique<UrlDownloader>()) { Reset(); }
+Mdownload::Mdownload() : action_(std::make_unique<UrlDownloader>()) {
+    Reset();
+}
 
 Mdownload::~Mdownload() = default;
 
-void Mdownload::Reset() { OfflineFolder = ProgramFolder() + "offline/"; }
+void Mdownload::Reset() {
+    OfflineFolder = ProgramFolder() + "offline/";
+}
 
 int Mdownload::Download(const std::string& url, const std::string& fileName) {
     Log->AddFmt(">Download: %s", {url}, 2);
@@ -91,7 +95,9 @@ void Mdownload::CopyOffline(const std::string& url, const std::string& fileName)
     }
 }
 
-int Mdownload::DownloadToTemp(const std::string& url) { return Download(url, TempHtmlFile); }
+int Mdownload::DownloadToTemp(const std::string& url) {
+    return Download(url, TempHtmlFile);
+}
 
 void Mdownload::Load() {
     Log->Add(">Download.Load", 2);

@@ -49,13 +49,21 @@ TFlog::TFlog() : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint) {
     FormCreate();
 }
 
-TFlog::~TFlog() { FormDestroy(); }
+TFlog::~TFlog() {
+    FormDestroy();
+}
 
-void TFlog::FormCreate() { LoadFormLocation(this); }
+void TFlog::FormCreate() {
+    LoadFormLocation(this);
+}
 
-void TFlog::FormDestroy() { SaveFormLocation(this); }
+void TFlog::FormDestroy() {
+    SaveFormLocation(this);
+}
 
-void TFlog::BitBtn1Click() { ClearLines(); }
+void TFlog::BitBtn1Click() {
+    ClearLines();
+}
 
 void TFlog::AddLine(const std::string& text) {
     lines_.push_back(text);
@@ -79,4 +87,6 @@ void TFlog::ClearLines() {
     Clog->clear();
 }
 
-void TFlog::RepaintNow() { Clog->viewport()->repaint(); }
+void TFlog::RepaintNow() {
+    Clog->viewport()->repaint();
+}

@@ -15,14 +15,19 @@ std::string ProductPage;
 std::string MakeExeFolder(const std::string& name) {
     const std::string path = ProgramFolder() + name + "/";
     std::error_code error;
-    if (!std::filesystem::is_directory(path, error) && !std::filesystem::create_directory(path, error))
+    if (!std::filesystem::is_directory(path, error) &&
+        !std::filesystem::create_directory(path, error))
         throw ECreateFolderError("Cannot create the " + name + " directory at \"" + path + "\".");
     return path;
 }
 
-std::string TempPath(const std::string& name) { return TempFolder + name; }
+std::string TempPath(const std::string& name) {
+    return TempFolder + name;
+}
 
-bool ShellOpen(const std::string& target) { return OpenWithDesktop(target); }
+bool ShellOpen(const std::string& target) {
+    return OpenWithDesktop(target);
+}
 
 namespace {
 

@@ -40,7 +40,9 @@ bool CutPrefix(std::string_view prefix, std::string_view text, std::string& rest
     return false;
 }
 
-bool StartsWith(std::string_view prefix, std::string_view text) { return text.starts_with(prefix); }
+bool StartsWith(std::string_view prefix, std::string_view text) {
+    return text.starts_with(prefix);
+}
 
 bool CutSuffix(std::string_view suffix, std::string_view text, std::string& head) {
     if (text.size() > suffix.size() && text.ends_with(suffix)) {
@@ -98,7 +100,8 @@ std::int32_t unicode2num(std::string_view text) {
             Log->Add(">Error in unicode2num (219 not found)!", 1);
             return 0;
         }
-        value = value * 10u + static_cast<std::uint32_t>(static_cast<unsigned char>(text[i + 1]) - 176);
+        value =
+            value * 10u + static_cast<std::uint32_t>(static_cast<unsigned char>(text[i + 1]) - 176);
     }
     return static_cast<std::int32_t>(negative ? 0u - value : value);
 }

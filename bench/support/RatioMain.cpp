@@ -13,7 +13,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                seconds[run.benchmark_name()] = run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(run.time_unit);
+                seconds[run.benchmark_name()] =
+                    run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(run.time_unit);
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> seconds;
@@ -33,7 +34,8 @@ int RunBenchmarksWithRatios(int argc, char** argv, const std::vector<BenchRatio>
         if (top == reporter.seconds.end() || bottom == reporter.seconds.end()) continue;
         const double value = top->second / bottom->second;
         std::printf("ratio %s / %s = %.2f (target: at most %.1f) %s\n", ratio.numerator.c_str(),
-                    ratio.denominator.c_str(), value, ratio.target, value <= ratio.target ? "met" : "MISSED");
+                    ratio.denominator.c_str(), value, ratio.target,
+                    value <= ratio.target ? "met" : "MISSED");
     }
     return 0;
 }

@@ -5,9 +5,9 @@
 
 // A ratio between two benchmarks of one run, printed after the usual table.
 struct BenchRatio {
-    std::string numerator;    // benchmark name, as Google Benchmark prints it
+    std::string numerator;  // benchmark name, as Google Benchmark prints it
     std::string denominator;
-    double target;            // the figure the ratio should stay at or below
+    double target;  // the figure the ratio should stay at or below
 };
 
 // Runs the program's benchmarks, then prints each ratio with its target.

@@ -1,11 +1,10 @@
-#include "platform/AtomicFile.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <ostream>
 
+#include "platform/AtomicFile.h"
 #include "platform/Errors.h"
 #include "support/DiskFull.h"
 #include "support/TempFolder.h"

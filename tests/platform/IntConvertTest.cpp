@@ -1,17 +1,25 @@
-#include "platform/IntConvert.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/Errors.h"
+#include "platform/IntConvert.h"
 
 namespace {
 
 TEST(IntConvert, TakesWholeNumbersInTheirAcceptedForms) {
     const std::pair<std::string, std::int32_t> cases[] = {
-        {"0", 0},           {"12", 12},          {" 12", 12},          {"   -7", -7},
-        {"+5", 5},          {"007", 7},          {"2147483647", 2147483647},
-        {"-2147483648", -2147483647 - 1},        {"$1F", 31},          {"0x1f", 31},
-        {"0XFF", 255},      {"-$10", -16},       {"$FFFFFFFF", -1},
+        {"0", 0},
+        {"12", 12},
+        {" 12", 12},
+        {"   -7", -7},
+        {"+5", 5},
+        {"007", 7},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"$1F", 31},
+        {"0x1f", 31},
+        {"0XFF", 255},
+        {"-$10", -16},
+        {"$FFFFFFFF", -1},
     };
     for (const auto& [text, value] : cases) EXPECT_EQ(StrToInt(text), value) << text;
 }

@@ -1,8 +1,8 @@
-#include "platform/ModuleChain.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+
+#include "platform/ModuleChain.h"
 
 namespace {
 

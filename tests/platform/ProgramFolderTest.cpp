@@ -1,8 +1,8 @@
-#include "platform/ProgramFolder.h"
-
-#include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
+#include "platform/ProgramFolder.h"
 #include "support/TempFolder.h"
 
 namespace {

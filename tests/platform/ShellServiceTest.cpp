@@ -1,7 +1,6 @@
-#include "platform/ShellService.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/ShellService.h"
 #include "support/FakeOpener.h"
 #include "support/TempFolder.h"
 

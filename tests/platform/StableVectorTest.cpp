@@ -1,15 +1,16 @@
-#include "platform/StableVector.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "platform/StableVector.h"
 
 namespace {
 
 TEST(StableVector, ElementsStayInPlaceAsItGrows) {
     StableVector<std::string> items;
     std::vector<const std::string*> addresses;
-    for (int i = 0; i < 1000; ++i) addresses.push_back(&items.emplace_back("item " + std::to_string(i)));
+    for (int i = 0; i < 1000; ++i)
+        addresses.push_back(&items.emplace_back("item " + std::to_string(i)));
     ASSERT_EQ(items.size(), 1000u);
     for (int i = 0; i < 1000; ++i) {
         EXPECT_EQ(&items[i], addresses[i]) << i;

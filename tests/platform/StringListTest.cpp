@@ -1,15 +1,16 @@
-#include "platform/StringList.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "platform/Errors.h"
+#include "platform/StringList.h"
 #include "support/TempFolder.h"
 
 namespace {
 
-std::vector<std::string> Items(const StringList& list) { return list.Items(); }
+std::vector<std::string> Items(const StringList& list) {
+    return list.Items();
+}
 
 TEST(StringList, EditsKeepOrder) {
     StringList list{"a", "b", "c", "d"};
@@ -59,25 +60,62 @@ TEST(StringList, IndexOfIgnoresOnlyAsciiLetterCaseAndFindsTheFirst) {
 // The index must answer exactly as a scan would, whatever edits came before.
 TEST(StringList, IndexedLookUpAgreesWithAScanAfterRandomEdits) {
     std::mt19937 random(12345);
-    const std::vector<std::string> words{"a", "A", "b", "B", "ab", "Ab", "aB", "c", "", "\xe2\x82\xac"};
+    const std::vector<std::string> words{"a",  "A",  "b", "B", "ab",
+                                         "Ab", "aB", "c", "",  "\xe2\x82\xac"};
     auto word = [&] { return words[random() % words.size()]; };
     StringList indexed, plain;
     indexed.SetIndexed(true);
     for (int step = 0; step < 5000; ++step) {
         const int n = plain.Count();
         switch (random() % 9) {
-            case 0: case 1: case 2: {
+            case 0:
+            case 1:
+            case 2: {
                 const std::string w = word();
                 indexed.Add(w);
                 plain.Add(w);
                 break;
             }
-            case 3: if (n > 0) { const int i = random() % n; indexed.Delete(i); plain.Delete(i); } break;
-            case 4: { const int i = random() % (n + 1); const std::string w = word(); indexed.Insert(i, w); plain.Insert(i, w); break; }
-            case 5: if (n > 1) { const int i = random() % n, j = random() % n; indexed.Move(i, j); plain.Move(i, j); } break;
-            case 6: if (n > 0) { const int i = random() % n; const std::string w = word(); indexed.Put(i, w); plain.Put(i, w); } break;
-            case 7: if (random() % 50 == 0) { indexed.Clear(); plain.Clear(); } break;
-            case 8: { const std::string w = word(); ASSERT_EQ(indexed.IndexOf(w), plain.IndexOf(w)) << step; break; }
+            case 3:
+                if (n > 0) {
+                    const int i = random() % n;
+                    indexed.Delete(i);
+                    plain.Delete(i);
+                }
+                break;
+            case 4: {
+                const int i = random() % (n + 1);
+                const std::string w = word();
+                indexed.Insert(i, w);
+                plain.Insert(i, w);
+                break;
+            }
+            case 5:
+                if (n > 1) {
+                    const int i = random() % n, j = random() % n;
+                    indexed.Move(i, j);
+                    plain.Move(i, j);
+                }
+                break;
+            case 6:
+                if (n > 0) {
+                    const int i = random() % n;
+                    const std::string w = word();
+                    indexed.Put(i, w);
+                    plain.Put(i, w);
+                }
+                break;
+            case 7:
+                if (random() % 50 == 0) {
+                    indexed.Clear();
+                    plain.Clear();
+                }
+                break;
+            case 8: {
+                const std::string w = word();
+                ASSERT_EQ(indexed.IndexOf(w), plain.IndexOf(w)) << step;
+                break;
+            }
         }
     }
 }
@@ -85,7 +123,8 @@ TEST(StringList, IndexedLookUpAgreesWithAScanAfterRandomEdits) {
 TEST(StringList, SortIgnoresCaseAndComparesDigitByDigit) {
     StringList list{"999", "b", "1210", "\xc3\xa9", "A", "a1", "Z"};
     list.Sort();
-    EXPECT_EQ(Items(list), (std::vector<std::string>{"1210", "999", "A", "a1", "b", "Z", "\xc3\xa9"}));
+    EXPECT_EQ(Items(list),
+              (std::vector<std::string>{"1210", "999", "A", "a1", "b", "Z", "\xc3\xa9"}));
 }
 
 TEST(StringList, LoadSplitsAtEveryKindOfLineEnd) {
@@ -111,9 +150,13 @@ TEST(StringList, LoadSplitsAtEveryKindOfLineEnd) {
 
 TEST(StringList, SaveWritesCrLfAfterEveryLineAndReadsBack) {
     ScratchFolder folder;
-    StringList list{"one", "", "thr\xc3\xa9" "e"};
+    StringList list{"one", "",
+                    "thr\xc3\xa9"
+                    "e"};
     list.SaveToFile(folder / "list.txt");
-    EXPECT_EQ(ReadWholeFile(folder / "list.txt"), "one\r\n\r\nthr\xc3\xa9" "e\r\n");
+    EXPECT_EQ(ReadWholeFile(folder / "list.txt"),
+              "one\r\n\r\nthr\xc3\xa9"
+              "e\r\n");
     StringList back;
     back.LoadFromFile(folder / "list.txt");
     EXPECT_EQ(back, list);

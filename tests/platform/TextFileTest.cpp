@@ -1,8 +1,7 @@
-#include "platform/TextFile.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/Errors.h"
+#include "platform/TextFile.h"
 #include "support/TempFolder.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "platform/TextPositions.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/TextPositions.h"
 
 namespace {
 
@@ -17,8 +17,10 @@ TEST(TextPositions, CopyClampsInsteadOfFailing) {
     const struct {
         int start, count;
         const char* result;
-    } cases[] = {{2, 3, "bcd"}, {0, 3, "abc"}, {-5, 2, "ab"}, {5, 99, "ef"}, {7, 1, ""}, {1, 0, ""}, {1, -1, ""}};
-    for (const auto& c : cases) EXPECT_EQ(Copy("abcdef", c.start, c.count), c.result) << c.start << "," << c.count;
+    } cases[] = {{2, 3, "bcd"}, {0, 3, "abc"}, {-5, 2, "ab"}, {5, 99, "ef"},
+                 {7, 1, ""},    {1, 0, ""},    {1, -1, ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Copy("abcdef", c.start, c.count), c.result) << c.start << "," << c.count;
     EXPECT_EQ(Copy("", 1, 1), "");
 }
 

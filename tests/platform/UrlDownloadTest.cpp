@@ -1,11 +1,10 @@
-#include "platform/UrlDownload.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "platform/Errors.h"
+#include "platform/UrlDownload.h"
 #include "support/LocalSite.h"
 #include "support/RefusingPort.h"
 #include "support/TempFolder.h"
@@ -80,15 +79,11 @@ TEST_F(UrlDownloadTest, FailuresRaiseTheErrorAndLeaveTheTargetAsItWas) {
     RefusingPort refusing;
     const std::string port = std::to_string(site_.Port());
     const std::string urls[] = {
-        site_.Url("/missing"),
-        site_.Url("/broken"),
-        site_.Url("/cut"),
-        site_.Url("/loop"),
+        site_.Url("/missing"),  site_.Url("/broken"),
+        site_.Url("/cut"),      site_.Url("/loop"),
         site_.Url("/hop11"),  // one redirect more than allowed
-        site_.Url("/to-file"),
-        "http://127.0.0.1:" + std::to_string(refusing.Port()) + "/page.htm",
-        "file:///etc/hostname",
-        "ftp://127.0.0.1:" + port + "/page.htm",
+        site_.Url("/to-file"),  "http://127.0.0.1:" + std::to_string(refusing.Port()) + "/page.htm",
+        "file:///etc/hostname", "ftp://127.0.0.1:" + port + "/page.htm",
     };
     for (const std::string& url : urls) {
         SCOPED_TRACE(url);

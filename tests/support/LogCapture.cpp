@@ -8,9 +8,13 @@ LogCapture::LogCapture(int level) : log_(std::make_unique<MLog>()), previous_(Lo
     Log = log_.get();
 }
 
-LogCapture::~LogCapture() { Log = previous_; }
+LogCapture::~LogCapture() {
+    Log = previous_;
+}
 
-const std::vector<std::string>& LogCapture::Lines() const { return log_->Window()->Lines(); }
+const std::vector<std::string>& LogCapture::Lines() const {
+    return log_->Window()->Lines();
+}
 
 std::string LogCapture::Text() const {
     std::string text;

@@ -10,8 +10,8 @@
 
 namespace {
 
-const std::array<MAssignmentList**, 5> kDataLists{&UrlSubstitutes, &FeedRedirects, &EmailCorrections,
-                                                   &LarvidList, &OnlineVideoList};
+const std::array<MAssignmentList**, 5> kDataLists{&UrlSubstitutes, &FeedRedirects,
+                                                  &EmailCorrections, &LarvidList, &OnlineVideoList};
 
 }  // namespace
 
@@ -25,7 +25,8 @@ struct ProgramGlobals::Objects {
     std::array<MAssignmentList*, 5> previousDataLists{};
 };
 
-ProgramGlobals::ProgramGlobals(std::optional<int> logLevel) : objects_(std::make_unique<Objects>()) {
+ProgramGlobals::ProgramGlobals(std::optional<int> logLevel)
+    : objects_(std::make_unique<Objects>()) {
     if (logLevel) {
         objects_->folder.emplace();
         QDir::setCurrent(objects_->folder->path());
@@ -41,7 +42,8 @@ ProgramGlobals::ProgramGlobals(std::optional<int> logLevel) : objects_(std::make
 }
 
 ProgramGlobals::~ProgramGlobals() {
-    for (std::size_t i = 0; i < kDataLists.size(); ++i) *kDataLists[i] = objects_->previousDataLists[i];
+    for (std::size_t i = 0; i < kDataLists.size(); ++i)
+        *kDataLists[i] = objects_->previousDataLists[i];
     DebugList = objects_->previousDebugList;
     Log = objects_->previousLog;
 }

@@ -20,4 +20,6 @@ RefusingPort::RefusingPort() : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
     port_ = ntohs(address.sin_port);
 }
 
-RefusingPort::~RefusingPort() { ::close(socket_); }
+RefusingPort::~RefusingPort() {
+    ::close(socket_);
+}

@@ -10,7 +10,8 @@ std::string Describe(const ScriptedDialogs::Call& call) {
     switch (call.kind) {
         case ScriptedDialogs::CallKind::Message: {
             std::string buttons;
-            for (DialogButton button : call.buttons) buttons += std::string(" ") + DialogButtonName(button);
+            for (DialogButton button : call.buttons)
+                buttons += std::string(" ") + DialogButtonName(button);
             return "message box \"" + call.text + "\" with" + buttons;
         }
         case ScriptedDialogs::CallKind::Input:

@@ -14,7 +14,9 @@ CurrentFolderGuard::CurrentFolderGuard(const std::string& folder)
     std::filesystem::current_path(folder);
 }
 
-CurrentFolderGuard::~CurrentFolderGuard() { std::filesystem::current_path(previous_); }
+CurrentFolderGuard::~CurrentFolderGuard() {
+    std::filesystem::current_path(previous_);
+}
 
 std::string ReadWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -28,4 +30,6 @@ void WriteWholeFile(const std::string& path, const std::string& content) {
     out << content;
 }
 
-bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
+bool FileExists(const std::string& path) {
+    return std::filesystem::exists(path);
+}

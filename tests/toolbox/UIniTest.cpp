@@ -1,10 +1,9 @@
-#include "toolbox/UIni.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/Errors.h"
 #include "support/DiskFull.h"
 #include "support/TempFolder.h"
+#include "toolbox/UIni.h"
 
 namespace {
 
@@ -44,16 +43,17 @@ TEST_F(IniFile, SectionLinesFollowTheReadingRules) {
 }
 
 TEST_F(IniFile, KeyLinesFollowTheReadingRules) {
-    Load("before=ignored\r\n"
-         "[S]\r\n"
-         "no equals sign\r\n"
-         "  Key = some value  \r\n"
-         "one=two=three\r\n"
-         "=x\r\n"
-         ";comment=kept\r\n"
-         "#hash=kept\r\n"
-         "\t\r\n"
-         "empty=\r\n");
+    Load(
+        "before=ignored\r\n"
+        "[S]\r\n"
+        "no equals sign\r\n"
+        "  Key = some value  \r\n"
+        "one=two=three\r\n"
+        "=x\r\n"
+        ";comment=kept\r\n"
+        "#hash=kept\r\n"
+        "\t\r\n"
+        "empty=\r\n");
     const MIniSection* section = store_.FindSection("s");
     ASSERT_NE(section, nullptr);
     ASSERT_EQ(section->KeyCount(), 6);
@@ -91,7 +91,8 @@ TEST_F(IniFile, IntegersAreWholeNumbersOrRaise) {
             store_.ReadInteger("n", key, 0);
             ADD_FAILURE() << key;
         } catch (const EConvertError& error) {
-            EXPECT_EQ(error.Message(), "'" + store_.ReadString("n", key, "") + "' is not a valid integer value");
+            EXPECT_EQ(error.Message(),
+                      "'" + store_.ReadString("n", key, "") + "' is not a valid integer value");
         }
     }
     store_.WriteInteger("n", "g", -2147483647 - 1);
@@ -105,8 +106,9 @@ TEST_F(IniFile, TextListsAreACountAndNumberedItems) {
     StringList back{"stale"};
     store_.ReadStrings("sec", "old", back);
     EXPECT_EQ(back, (StringList{"p", ""}));
-    EXPECT_EQ(Saved(),
-              "[sec]\r\nold_count=2\r\nold_s1=p\r\nold_s2=\r\nold_s3=z\r\nold_s4=v\r\nold_s5=w\r\n\r\n");
+    EXPECT_EQ(
+        Saved(),
+        "[sec]\r\nold_count=2\r\nold_s1=p\r\nold_s2=\r\nold_s3=z\r\nold_s4=v\r\nold_s5=w\r\n\r\n");
 
     Load("[s]\nl_count=3\nl_s1=first\n[t]\nl_count=-1\nl_s1=x\n[u]\nl_count=two\n");
     store_.ReadStrings("s", "l", back);
@@ -135,12 +137,15 @@ TEST_F(IniFile, FailedSaveLeavesTheEarlierFileIntact) {
 
 TEST_F(IniFile, LargeSectionsKeepTheFirstMatchRule) {
     std::string content = "[big]\r\n";
-    for (int i = 0; i < 100000; ++i) content += "k" + std::to_string(i % 50000) + "=" + std::to_string(i) + "\r\n";
+    for (int i = 0; i < 100000; ++i)
+        content += "k" + std::to_string(i % 50000) + "=" + std::to_string(i) + "\r\n";
     Load(content);
     EXPECT_EQ(store_.FindSection("big")->KeyCount(), 100000);
     EXPECT_EQ(store_.ReadString("big", "K49999", ""), "49999");
     EXPECT_EQ(store_.ReadString("big", "k0", ""), "0");
-    store_.FindSection("big", false)->GetKey(0).Clear();  // k0 loses its name: the second k0 answers
+    store_.FindSection("big", false)
+        ->GetKey(0)
+        .Clear();  // k0 loses its name: the second k0 answers
     EXPECT_EQ(store_.ReadString("big", "k0", ""), "50000");
     EXPECT_EQ(store_.ReadString("big", "", ""), "");
 }

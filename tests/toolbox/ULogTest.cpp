@@ -1,10 +1,10 @@
-#include "toolbox/ULog.h"
+#include <gtest/gtest.h>
 
 #include <QRegularExpression>
-#include <gtest/gtest.h>
 
 #include "platform/Errors.h"
 #include "support/TempFolder.h"
+#include "toolbox/ULog.h"
 #include "toolbox/Uflog.h"
 
 namespace {
@@ -40,7 +40,8 @@ TEST_F(LogTest, WithoutTheSwitchFileNothingIsWrittenAnywhere) {
 }
 
 TEST_F(LogTest, TheSwitchFilesFirstLineSetsTheLevel) {
-    const std::pair<const char*, int> cases[] = {{"2", 2}, {" 3", 3}, {"0", 0}, {"-1", -1}, {"abc", 1}, {"", 1}};
+    const std::pair<const char*, int> cases[] = {{"2", 2},   {" 3", 3},  {"0", 0},
+                                                 {"-1", -1}, {"abc", 1}, {"", 1}};
     for (const auto& [line, level] : cases) {
         EXPECT_EQ(Started(line).Level, level) << line;
         EXPECT_TRUE(log_->Enabled);

@@ -2,8 +2,6 @@
 // tests drive: no verdict depends on real time passing.
 #include <gtest/gtest.h>
 
-#include "support/PendingInput.h"
-
 #include <QApplication>
 #include <QDialog>
 #include <QFrame>
@@ -16,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/PendingInput.h"
 #include "toolbox/UProgress.h"
 #include "toolbox/UWorking.h"
 

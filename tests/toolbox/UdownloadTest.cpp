@@ -1,5 +1,3 @@
-#include "toolbox/Udownload.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +12,7 @@
 #include "support/RefusingPort.h"
 #include "support/TempFolder.h"
 #include "toolbox/ULarvidData.h"
+#include "toolbox/Udownload.h"
 #include "toolbox/Utools.h"
 
 namespace {
@@ -44,7 +43,9 @@ Lines DownloadLog(const std::string& url, const std::string& error, const std::s
     return {first, trimmed + ">" + last};
 }
 
-std::string DownloadError(const std::string& url) { return "Error downloading URL: " + url; }
+std::string DownloadError(const std::string& url) {
+    return "Error downloading URL: " + url;
+}
 
 // The downloader's copies go to a scratch "program/offline/" folder, two levels
 // down, so that a copy that climbed out of it would still be seen.
@@ -219,8 +220,8 @@ TEST_F(UdownloadTest, AHostKeyThatIsNoPlainFileNameGetsNoCopy) {
     struct SubstitutionsCleared {
         ~SubstitutionsCleared() { UrlSubstitutes->Clear(); }
     } cleared;
-    const std::string substitutes[] = {"", ".", "..", "../escape", "../../escape", "sub/page",
-                                       "..\\..\\escape"};
+    const std::string substitutes[] = {
+        "", ".", "..", "../escape", "../../escape", "sub/page", "..\\..\\escape"};
     for (const std::string& substitute : substitutes) {
         SCOPED_TRACE(substitute);
         WriteWholeFile(folder_ / "substitutes.txt", Key() + "=" + substitute + "\r\n");

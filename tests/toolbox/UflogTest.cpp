@@ -1,12 +1,12 @@
-#include "toolbox/Uflog.h"
+#include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "support/TempFolder.h"
 #include "toolbox/ULog.h"
+#include "toolbox/Uflog.h"
 
 namespace {
 

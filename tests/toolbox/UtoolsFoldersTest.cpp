@@ -1,6 +1,6 @@
-#include <QWidget>
 #include <gtest/gtest.h>
 
+#include <QWidget>
 #include <filesystem>
 
 #include "platform/Errors.h"
@@ -14,7 +14,9 @@ namespace fs = std::filesystem;
 
 // A folder beside the test program, removed again afterwards.
 struct FolderBesideProgram {
-    explicit FolderBesideProgram(std::string n) : name(std::move(n)) { fs::remove_all(ProgramFolder() + name); }
+    explicit FolderBesideProgram(std::string n) : name(std::move(n)) {
+        fs::remove_all(ProgramFolder() + name);
+    }
     ~FolderBesideProgram() { fs::remove_all(ProgramFolder() + name); }
     std::string name;
 };
@@ -36,8 +38,8 @@ TEST(MakeExeFolder, AFileInTheWayRaisesWithTheFolderAndItsPath) {
         MakeExeFolder(folder.name);
         FAIL() << "no error raised";
     } catch (const ECreateFolderError& error) {
-        EXPECT_EQ(error.Message(), "Cannot create the velkaro-test-blocked directory at \"" + ProgramFolder() +
-                                       "velkaro-test-blocked/\".");
+        EXPECT_EQ(error.Message(), "Cannot create the velkaro-test-blocked directory at \"" +
+                                       ProgramFolder() + "velkaro-test-blocked/\".");
     }
 }
 
@@ -57,7 +59,10 @@ TEST(UtoolsStartUp, MakesTheWorkingFoldersAndTheScratchFileName) {
 
 class FormLocation : public ::testing::Test {
 protected:
-    FormLocation() { form_.setObjectName("FTest"); form_.setGeometry(10, 20, 300, 200); }
+    FormLocation() {
+        form_.setObjectName("FTest");
+        form_.setGeometry(10, 20, 300, 200);
+    }
     ScratchCurrentFolder folder_;
     QWidget form_;
 };
@@ -94,7 +99,8 @@ TEST_F(FormLocation, AValueThatIsNoNumberStopsAfterTheValuesBeforeIt) {
 TEST_F(FormLocation, SavingRewritesTheWholeFile) {
     WriteWholeFile("ftest.ini", "[other]\r\nx=1\r\n[location]\r\nleft=1\r\nextra=2\r\n");
     SaveFormLocation(&form_);
-    EXPECT_EQ(ReadWholeFile("ftest.ini"), "[location]\r\nleft=10\r\ntop=20\r\nwidth=300\r\nheight=200\r\n\r\n");
+    EXPECT_EQ(ReadWholeFile("ftest.ini"),
+              "[location]\r\nleft=10\r\ntop=20\r\nwidth=300\r\nheight=200\r\n\r\n");
 }
 
 }  // namespace

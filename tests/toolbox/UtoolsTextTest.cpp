@@ -120,7 +120,8 @@ TEST(TextTools, Unicode2numReadsExtendedArabicIndicDigits) {
         {"\xdb\xb0\xdb\xb0\xdb\xb7", 7},
         // Beyond the 32-bit range the value wraps around: 4294967296 is 2^32.
         {"\xdb\xb4\xdb\xb2\xdb\xb9\xdb\xb4\xdb\xb9\xdb\xb6\xdb\xb7\xdb\xb2\xdb\xb9\xdb\xb6", 0},
-        {"\xdb\xb2\xdb\xb1\xdb\xb4\xdb\xb7\xdb\xb4\xdb\xb8\xdb\xb3\xdb\xb6\xdb\xb4\xdb\xb8", -2147483647 - 1},
+        {"\xdb\xb2\xdb\xb1\xdb\xb4\xdb\xb7\xdb\xb4\xdb\xb8\xdb\xb3\xdb\xb6\xdb\xb4\xdb\xb8",
+         -2147483647 - 1},
     };
     for (const auto& c : cases) EXPECT_EQ(unicode2num(c.text), c.value) << c.text;
     EXPECT_EQ(log.Lines(), Lines{});
@@ -128,7 +129,9 @@ TEST(TextTools, Unicode2numReadsExtendedArabicIndicDigits) {
     EXPECT_EQ(unicode2num("\xdb\xb1\xdb"), 0);
     EXPECT_EQ(unicode2num("12"), 0);
     EXPECT_EQ(unicode2num("\xd9\xa1\xd9\xa2"), 0);  // Arabic-Indic digits, not the extended ones
-    EXPECT_EQ(unicode2num("\xdb\xb1" "12"), 0);      // digits read so far are dropped
+    EXPECT_EQ(unicode2num("\xdb\xb1"
+                          "12"),
+              0);  // digits read so far are dropped
     EXPECT_EQ(log.Lines(), (Lines{">Error in unicode2num (Length does not match)!"
                                   ">Error in unicode2num (219 not found)!"
                                   ">Error in unicode2num (219 not found)!"
@@ -142,8 +145,8 @@ TEST(TextTools, RemoveRepeatedSortsAndDropsExactRepeats) {
     EXPECT_EQ(list, (StringList{"x", "y"}));
     StringList empty;
     RemoveRepeated(empty);
-    EXPECT_EQ(log.Lines(), (Lines{"Log.Create", "Removing repeated links...>2 unique items.", "Links:", "x, y.",
-                                  "Removing repeated links..."}));
+    EXPECT_EQ(log.Lines(), (Lines{"Log.Create", "Removing repeated links...>2 unique items.",
+                                  "Links:", "x, y.", "Removing repeated links..."}));
 
     StringList cased{"B", "a", "b", "A"};  // the sort takes case variants as equal: all stay
     RemoveRepeated(cased);

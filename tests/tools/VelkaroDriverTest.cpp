@@ -4,8 +4,8 @@
 #include <QProcess>
 #include <filesystem>
 
-#include "support/SampleSettings.h"
 #include "support/LocalSite.h"
+#include "support/SampleSettings.h"
 #include "support/TempFolder.h"
 
 namespace {

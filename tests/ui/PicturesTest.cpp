@@ -1,8 +1,9 @@
-#include "ui/Pictures.h"
+#include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPixmap>
-#include <gtest/gtest.h>
+
+#include "ui/Pictures.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/UFVSetting.h"
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QGroupBox>
@@ -10,8 +10,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +19,7 @@
 #include "support/ScriptedDialogs.h"
 #include "toolbox/UProgress.h"
 #include "ui/Pictures.h"
+#include "ui/UFVSetting.h"
 
 namespace {
 

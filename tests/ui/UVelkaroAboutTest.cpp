@@ -1,4 +1,4 @@
-#include "ui/UVelkaroAbout.h"
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFrame>
@@ -8,8 +8,6 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
-
 #include <functional>
 
 #include "engine/UVelkaro.h"
@@ -17,6 +15,7 @@
 #include "support/ScriptedDialogs.h"
 #include "toolbox/Utools.h"
 #include "ui/Pictures.h"
+#include "ui/UVelkaroAbout.h"
 
 namespace {
 
