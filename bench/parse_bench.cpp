@@ -72,15 +72,18 @@ std::string Item(int id) {
     return item;
 }
 
-struct ListingPage {
-    ListingPage() {
+// A page of the site about kPageBytes long: its head with Title, then items
+// made by MakeItem until the page is long enough.
+struct GeneratedPage {
+    GeneratedPage(const char* title, std::string (*makeItem)(int)) {
         path = dir.path().toStdString() + "/temp.html";
         std::ofstream out(path, std::ios::binary);
         out << "<!DOCTYPE html>\n<html lang=\"fa\" dir=\"rtl\">\n<head>\n<meta charset=\"utf-8\">\n"
-               "<title>Quandelor - Recent links</title>\n</head>\n<body>\n<div id=\"links\">\n";
+               "<title>"
+            << title << "</title>\n</head>\n<body>\n<div id=\"links\">\n";
         std::size_t size = 0;
         while (size < kPageBytes) {
-            const std::string item = Item(++items);
+            const std::string item = makeItem(++items);
             out << item;
             size += item.size();
         }
@@ -93,8 +96,8 @@ struct ListingPage {
     std::int64_t bytes = 0;
 };
 
-const ListingPage& Page() {
-    static const ListingPage page;
+const GeneratedPage& Page() {
+    static const GeneratedPage page("Quandelor - Recent links", Item);
     return page;
 }
 
@@ -112,35 +115,13 @@ std::string MemberItem(int id) {
            std::to_string(1 + id % 28) + "/" + n + "\">permalink</a></span>\n\t</div>\n</div>\n";
 }
 
-struct MemberPage {
-    MemberPage() {
-        path = dir.path().toStdString() + "/temp.html";
-        std::ofstream out(path, std::ios::binary);
-        out << "<!DOCTYPE html>\n<html lang=\"fa\" dir=\"rtl\">\n<head>\n<meta charset=\"utf-8\">\n"
-               "<title>Quandelor - arash - submitted links</title>\n</head>\n<body>\n"
-               "<div id=\"links\">\n";
-        std::size_t size = 0;
-        while (size < kPageBytes) {
-            const std::string item = MemberItem(++items);
-            out << item;
-            size += item.size();
-        }
-        out << "</div>\n</body>\n</html>\n";
-        bytes = static_cast<std::int64_t>(out.tellp());
-    }
-    QTemporaryDir dir;
-    std::string path;
-    int items = 0;
-    std::int64_t bytes = 0;
-};
-
-const MemberPage& TheMemberPage() {
-    static const MemberPage page;
+const GeneratedPage& TheMemberPage() {
+    static const GeneratedPage page("Quandelor - arash - submitted links", MemberItem);
     return page;
 }
 
 void ParsePage(benchmark::State& state) {
-    const ListingPage& page = Page();
+    const GeneratedPage& page = Page();
     MQuandelorLinks links;
     for (auto _ : state) {
         links.Parse(page.path, kSite);
@@ -152,7 +133,7 @@ void ParsePage(benchmark::State& state) {
 }
 
 void ScanMemberPage(benchmark::State& state) {
-    const MemberPage& page = TheMemberPage();
+    const GeneratedPage& page = TheMemberPage();
     MVelkaro engine;
     engine.Address = kSite;
     StringList found;
