@@ -82,10 +82,6 @@ QString PathToQString(const std::string& path) {
         QByteArray::fromRawData(path.data(), static_cast<qsizetype>(path.size())));
 }
 
-std::string PathFromQString(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
 AtomicFileWriter::AtomicFileWriter(const std::string& path, Durability durability) : path_(path) {
     if (durability == Durability::Scratch) {
         scratch_ = std::make_unique<ScratchFile>(path);

@@ -50,6 +50,5 @@ private:
 void WriteFileAtomic(const std::string& path, std::string_view content,
                      Durability durability = Durability::Synced);
 
-// Converts a path held as bytes to the form Qt's file classes take, and back.
+// Converts a path held as bytes to the form Qt's file classes take.
 QString PathToQString(const std::string& path);
-std::string PathFromQString(const QString& path);

@@ -138,18 +138,6 @@ void StringList::LoadFromFile(const std::string& path) {
     Invalidate();
 }
 
-std::string StringList::Text() const {
-    std::size_t size = 0;
-    for (const std::string& item : items_) size += item.size() + 2;
-    std::string text;
-    text.reserve(size);
-    for (const std::string& item : items_) {
-        text += item;
-        text += "\r\n";
-    }
-    return text;
-}
-
 void StringList::SaveToFile(const std::string& path) const {
     AtomicFileWriter file(path);
     for (const std::string& item : items_) {

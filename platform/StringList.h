@@ -44,11 +44,8 @@ public:
     // the file whole or not at all.
     void LoadFromFile(const std::string& path);
     void SaveToFile(const std::string& path) const;
-    // Every item followed by CR LF, as SaveToFile writes it.
-    std::string Text() const;
 
     void SetIndexed(bool indexed);
-    bool Indexed() const { return indexed_; }
 
     const std::vector<std::string>& Items() const { return items_; }
     auto begin() const { return items_.begin(); }
