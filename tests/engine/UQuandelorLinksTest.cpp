@@ -210,6 +210,7 @@ TEST(LinkListParse, ItemWithoutTitleMarkerMergesWithTheNextItem) {
 struct BrokenItem {
     std::string fixture;
     int error;
+    int failingLine;  // the line of the page whose test fails; 0 when the page ends first
 };
 
 class LinkListBrokenItem : public testing::TestWithParam<BrokenItem> {};
@@ -229,26 +230,52 @@ TEST_P(LinkListBrokenItem, IsDroppedWithItsErrorAndTheParseGoesOn) {
     EXPECT_EQ(log.Lines(), Lines{">Parse>Err " + std::to_string(c.error) + ">" + count + " links"});
 }
 
+// The page of Fixture up to and including its line LastLine, then the page's
+// last item, so that this item's start line comes right after LastLine.
+std::string CutAfterLine(const std::string& fixture, int lastLine) {
+    const std::string page = ReadWholeFile(Listing(fixture));
+    std::size_t end = 0;
+    for (int line = 0; line < lastLine; ++line) end = page.find('\n', end) + 1;
+    return page.substr(0, end) + page.substr(page.rfind(R"(<div class="link-item">)"));
+}
+
+// A dropped item has read nothing past the line that broke it: the search for
+// the next item starts on the line right after that one.
+TEST_P(LinkListBrokenItem, NextItemMayStartRightAfterTheFailingLine) {
+    const BrokenItem& c = GetParam();
+    if (c.failingLine == 0) GTEST_SKIP() << "the page ends inside the broken item";
+    ScratchFolder folder;
+    const std::string page = folder / "temp.html";
+    WriteWholeFile(page, CutAfterLine(c.fixture, c.failingLine));
+    LogCapture log(1);
+    MQuandelorLinks links;
+    EXPECT_TRUE(links.Parse(page, kSite));
+    EXPECT_EQ(Ids(links), (std::vector<std::string>{"48201", "48203"}));
+    EXPECT_EQ(log.Lines(), Lines{">Parse>Err " + std::to_string(c.error) + ">2 links"});
+}
+
 INSTANTIATE_TEST_SUITE_P(
     EveryError, LinkListBrokenItem,
-    testing::Values(
-        BrokenItem{"err-01-page-ends-before-votes", 1},
-        BrokenItem{"err-02-no-quote-after-votes-id", 2}, BrokenItem{"err-03-no-href", 3},
-        BrokenItem{"err-04-one-href", 4}, BrokenItem{"err-05-target-not-closed", 5},
-        BrokenItem{"err-06-no-closing-span", 6}, BrokenItem{"err-07-one-closing-span", 7},
-        BrokenItem{"err-08-no-blank-after-hits", 8},
-        BrokenItem{"err-09-language-icon-without-src", 9},
-        BrokenItem{"err-10-language-icon-without-question-mark", 10},
-        BrokenItem{"err-11-media-icon-without-src", 11},
-        BrokenItem{"err-12-media-icon-without-question-mark", 12},
-        BrokenItem{"err-13-member-link-not-closed", 13},
-        BrokenItem{"err-14-no-category-marker", 14},
-        BrokenItem{"err-16-no-quote-after-category", 16},
-        BrokenItem{"err-17-no-quote-in-permalink-line", 17},
-        BrokenItem{"err-18-one-quote-in-permalink-line", 18},
-        BrokenItem{"err-19-no-slash-after-first-segment", 19},
-        BrokenItem{"err-19-no-slash-after-year", 19}, BrokenItem{"err-20-no-slash-after-month", 20},
-        BrokenItem{"err-21-no-slash-after-day", 21}),
+    testing::Values(BrokenItem{"err-01-page-ends-before-votes", 1, 0},
+                    BrokenItem{"err-02-no-quote-after-votes-id", 2, 46},
+                    BrokenItem{"err-03-no-href", 3, 53}, BrokenItem{"err-04-one-href", 4, 53},
+                    BrokenItem{"err-05-target-not-closed", 5, 53},
+                    BrokenItem{"err-06-no-closing-span", 6, 56},
+                    BrokenItem{"err-07-one-closing-span", 7, 56},
+                    BrokenItem{"err-08-no-blank-after-hits", 8, 56},
+                    BrokenItem{"err-09-language-icon-without-src", 9, 59},
+                    BrokenItem{"err-10-language-icon-without-question-mark", 10, 59},
+                    BrokenItem{"err-11-media-icon-without-src", 11, 60},
+                    BrokenItem{"err-12-media-icon-without-question-mark", 12, 60},
+                    BrokenItem{"err-13-member-link-not-closed", 13, 70},
+                    BrokenItem{"err-14-no-category-marker", 14, 71},
+                    BrokenItem{"err-16-no-quote-after-category", 16, 71},
+                    BrokenItem{"err-17-no-quote-in-permalink-line", 17, 74},
+                    BrokenItem{"err-18-one-quote-in-permalink-line", 18, 74},
+                    BrokenItem{"err-19-no-slash-after-first-segment", 19, 74},
+                    BrokenItem{"err-19-no-slash-after-year", 19, 74},
+                    BrokenItem{"err-20-no-slash-after-month", 20, 74},
+                    BrokenItem{"err-21-no-slash-after-day", 21, 74}),
     [](const testing::TestParamInfo<BrokenItem>& info) {
         std::string name = info.param.fixture;
         for (char& c : name)
@@ -267,6 +294,20 @@ TEST(LinkListParse, DatePartThatIsNoNumberEndsTheParseKeepingEarlierRecords) {
     }
     EXPECT_EQ(Ids(links), std::vector<std::string>{"48201"});
     EXPECT_EQ(OpenDescriptorsOf(file), 0);
+}
+
+TEST(LinkListParse, EachDatePartIsConvertedBeforeTheNextSlashIsSought) {
+    // The year "April" ends in "/", the month "6" in nothing: converting the
+    // year raises before the missing "/" after the month could drop the item.
+    ScratchFolder folder;
+    const std::string page = folder / "temp.html";
+    std::string text = ReadWholeFile(Listing("date-not-a-number"));
+    const std::string path = "/permlink/2009/April/6/48202";
+    text.replace(text.find(path), path.size(), "/permlink/April/6");
+    WriteWholeFile(page, text);
+    MQuandelorLinks links;
+    EXPECT_THROW(links.Parse(page, kSite), EConvertError);
+    EXPECT_EQ(Ids(links), std::vector<std::string>{"48201"});
 }
 
 }  // namespace
