@@ -213,6 +213,41 @@ struct BrokenItem {
     int failingLine;  // the line of the page whose test fails; 0 when the page ends first
 };
 
+void PrintTo(const BrokenItem& c, std::ostream* out) {
+    *out << c.fixture;
+}
+
+std::string TestName(const testing::TestParamInfo<BrokenItem>& info) {
+    std::string name = info.param.fixture;
+    for (char& c : name)
+        if (c == '-') c = '_';
+    return name;
+}
+
+const BrokenItem kBrokenItems[] = {
+    {"err-01-page-ends-before-votes", 1, 0},
+    {"err-02-no-quote-after-votes-id", 2, 46},
+    {"err-03-no-href", 3, 53},
+    {"err-04-one-href", 4, 53},
+    {"err-05-target-not-closed", 5, 53},
+    {"err-06-no-closing-span", 6, 56},
+    {"err-07-one-closing-span", 7, 56},
+    {"err-08-no-blank-after-hits", 8, 56},
+    {"err-09-language-icon-without-src", 9, 59},
+    {"err-10-language-icon-without-question-mark", 10, 59},
+    {"err-11-media-icon-without-src", 11, 60},
+    {"err-12-media-icon-without-question-mark", 12, 60},
+    {"err-13-member-link-not-closed", 13, 70},
+    {"err-14-no-category-marker", 14, 71},
+    {"err-16-no-quote-after-category", 16, 71},
+    {"err-17-no-quote-in-permalink-line", 17, 74},
+    {"err-18-one-quote-in-permalink-line", 18, 74},
+    {"err-19-no-slash-after-first-segment", 19, 74},
+    {"err-19-no-slash-after-year", 19, 74},
+    {"err-20-no-slash-after-month", 20, 74},
+    {"err-21-no-slash-after-day", 21, 74},
+};
+
 class LinkListBrokenItem : public testing::TestWithParam<BrokenItem> {};
 
 // Each fixture holds a well-formed item, the broken one, and another
@@ -230,6 +265,8 @@ TEST_P(LinkListBrokenItem, IsDroppedWithItsErrorAndTheParseGoesOn) {
     EXPECT_EQ(log.Lines(), Lines{">Parse>Err " + std::to_string(c.error) + ">" + count + " links"});
 }
 
+INSTANTIATE_TEST_SUITE_P(EveryError, LinkListBrokenItem, testing::ValuesIn(kBrokenItems), TestName);
+
 // The page of Fixture up to and including its line LastLine, then the page's
 // last item, so that this item's start line comes right after LastLine.
 std::string CutAfterLine(const std::string& fixture, int lastLine) {
@@ -239,11 +276,12 @@ std::string CutAfterLine(const std::string& fixture, int lastLine) {
     return page.substr(0, end) + page.substr(page.rfind(R"(<div class="link-item">)"));
 }
 
+class LinkListItemAfterBrokenOne : public LinkListBrokenItem {};
+
 // A dropped item has read nothing past the line that broke it: the search for
 // the next item starts on the line right after that one.
-TEST_P(LinkListBrokenItem, NextItemMayStartRightAfterTheFailingLine) {
+TEST_P(LinkListItemAfterBrokenOne, MayStartRightAfterTheFailingLine) {
     const BrokenItem& c = GetParam();
-    if (c.failingLine == 0) GTEST_SKIP() << "the page ends inside the broken item";
     ScratchFolder folder;
     const std::string page = folder / "temp.html";
     WriteWholeFile(page, CutAfterLine(c.fixture, c.failingLine));
@@ -254,34 +292,10 @@ TEST_P(LinkListBrokenItem, NextItemMayStartRightAfterTheFailingLine) {
     EXPECT_EQ(log.Lines(), Lines{">Parse>Err " + std::to_string(c.error) + ">2 links"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryError, LinkListBrokenItem,
-    testing::Values(BrokenItem{"err-01-page-ends-before-votes", 1, 0},
-                    BrokenItem{"err-02-no-quote-after-votes-id", 2, 46},
-                    BrokenItem{"err-03-no-href", 3, 53}, BrokenItem{"err-04-one-href", 4, 53},
-                    BrokenItem{"err-05-target-not-closed", 5, 53},
-                    BrokenItem{"err-06-no-closing-span", 6, 56},
-                    BrokenItem{"err-07-one-closing-span", 7, 56},
-                    BrokenItem{"err-08-no-blank-after-hits", 8, 56},
-                    BrokenItem{"err-09-language-icon-without-src", 9, 59},
-                    BrokenItem{"err-10-language-icon-without-question-mark", 10, 59},
-                    BrokenItem{"err-11-media-icon-without-src", 11, 60},
-                    BrokenItem{"err-12-media-icon-without-question-mark", 12, 60},
-                    BrokenItem{"err-13-member-link-not-closed", 13, 70},
-                    BrokenItem{"err-14-no-category-marker", 14, 71},
-                    BrokenItem{"err-16-no-quote-after-category", 16, 71},
-                    BrokenItem{"err-17-no-quote-in-permalink-line", 17, 74},
-                    BrokenItem{"err-18-one-quote-in-permalink-line", 18, 74},
-                    BrokenItem{"err-19-no-slash-after-first-segment", 19, 74},
-                    BrokenItem{"err-19-no-slash-after-year", 19, 74},
-                    BrokenItem{"err-20-no-slash-after-month", 20, 74},
-                    BrokenItem{"err-21-no-slash-after-day", 21, 74}),
-    [](const testing::TestParamInfo<BrokenItem>& info) {
-        std::string name = info.param.fixture;
-        for (char& c : name)
-            if (c == '-') c = '_';
-        return name;
-    });
+// Every error but the first, whose page ends inside the broken item.
+INSTANTIATE_TEST_SUITE_P(EveryErrorInsideThePage, LinkListItemAfterBrokenOne,
+                         testing::ValuesIn(std::begin(kBrokenItems) + 1, std::end(kBrokenItems)),
+                         TestName);
 
 TEST(LinkListParse, DatePartThatIsNoNumberEndsTheParseKeepingEarlierRecords) {
     const std::string file = Listing("date-not-a-number");
