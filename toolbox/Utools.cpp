@@ -15,8 +15,11 @@ std::string ProductPage;
 std::string MakeExeFolder(const std::string& name) {
     const std::string path = ProgramFolder() + name + "/";
     std::error_code error;
+    // Another start may make the folder at the same moment: only a folder that
+    // is still missing after the attempt is a failure.
     if (!std::filesystem::is_directory(path, error) &&
-        !std::filesystem::create_directory(path, error))
+        !std::filesystem::create_directory(path, error) &&
+        !std::filesystem::is_directory(path, error))
         throw ECreateFolderError("Cannot create the " + name + " directory at \"" + path + "\".");
     return path;
 }
