@@ -5,6 +5,7 @@
 
 #include "UIni.h"
 #include "platform/AsciiCase.h"
+#include "platform/AtomicFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ShellService.h"
 
@@ -66,6 +67,8 @@ void UtoolsStartUp() {
     MakeExeFolder("_backup");
     MakeExeFolder("report");
     TempHtmlFile = TempPath("temp.html");
+    // A start killed during a download left its scratch file behind.
+    RemoveScratchLeftovers(TempHtmlFile);
 }
 
 void UtoolsShutDown() {
