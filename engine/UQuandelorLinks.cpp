@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/Errors.h"
 #include "platform/IntConvert.h"
 #include "platform/TextFile.h"
 #include "platform/TextPositions.h"
@@ -258,13 +259,18 @@ bool MQuandelorLinks::Parse(const std::string& fileName, std::string_view siteAd
     }
     TextFileReader file(fileName);
     MQuandelorLink scratch;
-    while (ReadTillFound(file, kStartMarker).found) {
-        scratch.Clear();
-        Log->Add(">.", 2);
-        if (const int error = ParseItem(file, scratch, siteAddress); error != 0)
-            Log->AddFmt(">Err %d", {error}, 1);
-        else
-            Add(scratch);
+    try {
+        while (ReadTillFound(file, kStartMarker).found) {
+            scratch.Clear();
+            Log->Add(">.", 2);
+            if (const int error = ParseItem(file, scratch, siteAddress); error != 0)
+                Log->AddFmt(">Err %d", {error}, 1);
+            else
+                Add(scratch);
+        }
+    } catch (const EConvertError& error) {
+        // A date that is no number ends the parse; the message says which page.
+        throw EConvertError(error.Message() + "\nin file \"" + fileName + "\"");
     }
     Log->AddFmt(">%d links", {Count()}, 1);
     return true;

@@ -127,7 +127,10 @@ TEST_F(DriverCopy, AnErrorEndsTheRunWithItsMessageAndSavesNothing) {
     WriteWholeFile(programFolder_ / "Info.ini", "[users]\r\ncount=two\r\n");
     const DriverRun run = Run({"load-save"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.errors.find("'two' is not a valid integer value\n"), std::string::npos)
+    EXPECT_NE(
+        run.errors.find("'two' is not a valid integer value\nin file \"" +
+                        programFolder_ / "Info.ini" + "\", section \"users\", key \"count\"\n"),
+        std::string::npos)
         << run.errors;
     EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"), "[users]\r\ncount=two\r\n");
     EXPECT_FALSE(FileExists(currentFolder_ / "links.txt"));
@@ -241,7 +244,9 @@ TEST_F(DriverCopy, ParseAnswersWhetherThePageWasReadToItsEnd) {
     EXPECT_EQ(broken.output,
               "48201\t12\t40\t2\t2\t1\tarash\thttp://quandelor.invalid/permlink/2009/4/6/48201\t"
               "2009\t4\t6\tfirst.invalid\tFirst\n");
-    EXPECT_NE(broken.errors.find("'April' is not a valid integer value\n"), std::string::npos)
+    EXPECT_NE(broken.errors.find("'April' is not a valid integer value\nin file \"" +
+                                 Fixture("listing/date-not-a-number.html") + "\"\n"),
+              std::string::npos)
         << broken.errors;
 
     const DriverRun empty = Run({"parse", QString::fromStdString(Fixture("listing/empty.html"))});
