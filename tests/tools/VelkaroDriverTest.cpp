@@ -179,6 +179,22 @@ TEST_F(DriverCopy, AStartRemovesTheScratchFileOfADownloadThatWasKilled) {
                                         "temp.html.abc12", "temp.html.abcdefg"}));
 }
 
+// With the log on, a damaged position file of the log window is reported with
+// the file it is about; the run goes on and keeps its log.
+TEST_F(DriverCopy, ADamagedLogWindowPositionFileIsReportedAndTheRunGoesOn) {
+    WriteWholeFile(currentFolder_ / "dolog.txt", "1\r\n");
+    WriteWholeFile(currentFolder_ / "flog.ini", "[location]\r\nleft=abc\r\n");
+    const DriverRun run = Run({"load-save"});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(
+        run.errors.find("'abc' is not a valid integer value\nin file \"" +
+                        currentFolder_ / "flog.ini" + "\", section \"location\", key \"left\"\n"),
+        std::string::npos)
+        << run.errors;
+    EXPECT_TRUE(ReadWholeFile(currentFolder_ / "log.txt").ends_with("\r\nQuitting\r\n"));
+    EXPECT_TRUE(ReadWholeFile(currentFolder_ / "flog.ini").starts_with("[location]\r\nleft=0\r\n"));
+}
+
 TEST_F(DriverCopy, AnUnknownOrMissingCommandShowsTheCommands) {
     for (const QStringList& arguments : {QStringList{"no-such-command"}, QStringList{}}) {
         const DriverRun run = Run(arguments);
