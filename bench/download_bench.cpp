@@ -2,6 +2,8 @@
 // Mdownload::Download into the scratch file of the temp folder (with and without
 // an offline folder to copy into), beside the same 200 addresses fetched by one curl process,
 // which reuses its connection as the downloader does, and by 200 curl processes.
+// And how long a page that never ends takes to be refused at the program's size
+// limit (no target of its own).
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/UrlDownload.h"
 #include "support/LocalSite.h"
 #include "support/ProgramGlobals.h"
 #include "support/RatioMain.h"
@@ -37,6 +40,7 @@ struct Setting {
         std::string page(kPageSize, ' ');
         for (std::size_t i = 0; i < page.size(); ++i) page[i] = "<p>Links of the day</p>\n"[i % 24];
         site.Serve("/page.htm", page);
+        site.Endless("/endless.htm");
         for (int i = 0; i < kDownloads; ++i)
             urls.push_back(site.Url("/page.htm?n=" + std::to_string(i)));
         char pattern[] = "/tmp/download_bench.XXXXXX";
@@ -130,10 +134,33 @@ void SeparateCurlProcesses(benchmark::State& state) {
     if (TargetIsWhole(state)) state.SetItemsProcessed(state.iterations() * kDownloads);
 }
 
+// One download of a body without end, into the scratch file: it fails once the
+// body passes the limit, and leaves nothing in the temp folder.
+void MdownloadEndlessBodyRefused(benchmark::State& state) {
+    Setting& setting = TheSetting();
+    Mdownload downloader;
+    downloader.OfflineFolder = (setting.folder / "none/").string();
+    std::filesystem::remove(setting.Target());
+    for (auto _ : state) {
+        if (downloader.Download(setting.site.Url("/endless.htm"), setting.Target()) != -1) {
+            state.SkipWithError("the endless body was taken");
+            return;
+        }
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(setting.folder))
+        if (entry.path().filename().string().starts_with("temp.html")) {
+            state.SkipWithError("a scratch file was left behind");
+            return;
+        }
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<std::int64_t>(UrlDownloader::kDefaultSizeLimit));
+}
+
 BENCHMARK(MdownloadWithOfflineCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(MdownloadWithoutOfflineFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(OneCurlProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SeparateCurlProcesses)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(MdownloadEndlessBodyRefused)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

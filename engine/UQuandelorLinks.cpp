@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "UListingItem.h"
+#include "platform/Errors.h"
 #include "platform/TextFile.h"
 #include "toolbox/ULog.h"
 
@@ -46,13 +47,18 @@ bool MQuandelorLinks::Parse(const std::string& fileName, std::string_view siteAd
     }
     TextFileReader file(fileName);
     MQuandelorLink scratch;
-    while (FindListingItem(file)) {
-        scratch.Clear();
-        Log->Add(">.", 2);
-        if (const int error = ReadListingItem(file, scratch, siteAddress); error != 0)
-            Log->AddFmt(">Err %d", {error}, 1);
-        else
-            Add(scratch);
+    try {
+        while (FindListingItem(file)) {
+            scratch.Clear();
+            Log->Add(">.", 2);
+            if (const int error = ReadListingItem(file, scratch, siteAddress); error != 0)
+                Log->AddFmt(">Err %d", {error}, 1);
+            else
+                Add(scratch);
+        }
+    } catch (const EConvertError& error) {
+        // A date that is no number ends the parse; the message says which page.
+        throw EConvertError(error.Message() + "\nin file \"" + fileName + "\"");
     }
     Log->AddFmt(">%d links", {Count()}, 1);
     return true;

@@ -31,8 +31,9 @@ public:
     // have the expected layout; an item that breaks it is dropped with a
     // ">Err N" log line. SiteAddress (ending in "/") is put in front of each
     // permalink path. False when the file does not exist. A date part of a
-    // permalink that is not a number raises EConvertError; the records stored
-    // before it stay. A file that cannot be read raises EInOutError.
+    // permalink that is not a number raises EConvertError, whose second line
+    // names the file; the records stored before it stay. A file that cannot be
+    // read raises EInOutError.
     bool Parse(const std::string& fileName, std::string_view siteAddress);
 
 private:

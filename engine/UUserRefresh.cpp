@@ -1,5 +1,7 @@
 // A member's refresh: the pages of the member's submitted links, read newest
 // first, give the links submitted since the previous refresh.
+#include <string_view>
+
 #include "UUser.h"
 #include "UVelkaro.h"
 #include "platform/IntConvert.h"
@@ -12,21 +14,27 @@ constexpr int kMostPages = 5;
 // ... and stops before the next page once it holds more than this many links.
 constexpr int kEnoughLinks = 25;
 
-bool Unreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '_' || c == '~';
+// The characters that RFC 3986 allows in a path segment as they are:
+// unreserved, sub-delims, ":" and "@". Everything else ("/", "?", "#", "%",
+// blanks, control bytes, bytes above 127, ...) could end the segment, start
+// the query or be read otherwise, and is written as %XX.
+bool StaysInPathSegment(unsigned char c) {
+    static constexpr std::string_view kMarks = "-._~!$&'()*+,;=:@";
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+           kMarks.find(static_cast<char>(c)) != std::string_view::npos;
 }
 
 // The ID comes from the settings file, which may come from the maker's server:
-// every byte that could end the path segment, start the query or climb out of
-// the member's folder ("/", "?", "#", "%", blanks, "..") is written as %XX.
+// it must name the member's folder and nothing else. An ID of "." or ".." would
+// name the folder itself or climb out of it, so its dots are encoded too.
 std::string EncodePathSegment(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
+    const bool dotSegment = text == "." || text == "..";
     std::string encoded;
     encoded.reserve(text.size());
     for (const char byte : text) {
         const auto c = static_cast<unsigned char>(byte);
-        if (Unreserved(c)) {
+        if (StaysInPathSegment(c) && !dotSegment) {
             encoded += byte;
         } else {
             encoded += '%';

@@ -1,6 +1,8 @@
 #include "AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -8,31 +10,43 @@
 #include <QSaveFile>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "Errors.h"
 
 namespace {
+
 constexpr std::size_t kBufferSize = 256 * 1024;
-}
+// A scratch file's temporary file is its target's name, ".", and this many of
+// kNameLetters.
+constexpr int kTemporarySuffix = 6;
+constexpr std::string_view kNameLetters =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+}  // namespace
 
 // A scratch file's temporary file beside its target. QSaveFile cannot be told
 // to skip its sync, so scratch files have this writer of their own.
 class ScratchFile {
 public:
     // Creates the temporary file with the rights any new file gets (the umask).
+    // The writer holds a lock on it while it lives, so that a start that
+    // clears away the leftovers of killed writers leaves this one alone.
     explicit ScratchFile(const std::string& path) : path_(path) {
-        static constexpr char kLetters[] =
-            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        const auto letters = static_cast<int>(kNameLetters.size());
         for (int attempt = 0; attempt < 100; ++attempt) {
             temporary_ = path + ".";
-            for (int i = 0; i < 6; ++i)
-                temporary_ += kLetters[QRandomGenerator::global()->bounded(62)];
+            for (int i = 0; i < kTemporarySuffix; ++i)
+                temporary_ += kNameLetters[QRandomGenerator::global()->bounded(letters)];
             fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd_ >= 0 || errno != EEXIST) break;
         }
         if (fd_ < 0) Remember();
         created_ = fd_ >= 0;
+        if (created_) ::flock(fd_, LOCK_EX | LOCK_NB);
     }
 
     // A file not committed is removed; the target stays as it was.
@@ -132,6 +146,44 @@ void AtomicFileWriter::Commit() {
     // replace the target. Emptied here, the failure is seen and nothing replaced.
     if (!file_->flush()) Fail("write");
     if (!file_->commit()) Fail("write");
+}
+
+namespace {
+
+// Whether Name is Target's name followed by "." and a temporary file's suffix.
+bool IsTemporaryName(std::string_view name, std::string_view target) {
+    if (name.size() != target.size() + 1 + kTemporarySuffix || !name.starts_with(target) ||
+        name[target.size()] != '.')
+        return false;
+    const std::string_view suffix = name.substr(target.size() + 1);
+    return suffix.find_first_not_of(kNameLetters) == std::string_view::npos;
+}
+
+// Removes Path when it is an ordinary file that no live writer locks. A killed
+// writer's lock went with its process.
+void RemoveWhenAbandoned(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        ::unlink(path.c_str());
+    ::close(fd);
+}
+
+}  // namespace
+
+void RemoveScratchLeftovers(const std::string& target) {
+    const std::filesystem::path targetPath(target);
+    const std::string targetName = targetPath.filename().string();
+    std::filesystem::path folder = targetPath.parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code error;
+    std::vector<std::string> leftovers;
+    for (std::filesystem::directory_iterator entries(folder, error), end; !error && entries != end;
+         entries.increment(error))
+        if (IsTemporaryName(entries->path().filename().string(), targetName))
+            leftovers.push_back(entries->path().string());
+    for (const std::string& leftover : leftovers) RemoveWhenAbandoned(leftover);
 }
 
 void WriteFileAtomic(const std::string& path, std::string_view content, Durability durability) {

@@ -46,6 +46,11 @@ private:
     std::string buffer_;
 };
 
+// Removes what scratch writes to Target left behind when their process was
+// killed: the ordinary files "<Target>.<six letters or digits>" beside it that
+// no running writer holds. Never fails; what cannot be removed stays.
+void RemoveScratchLeftovers(const std::string& target);
+
 // The whole file at Path becomes Content, atomically as above.
 void WriteFileAtomic(const std::string& path, std::string_view content,
                      Durability durability = Durability::Synced);

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -97,6 +98,15 @@ DialogsOverride::DialogsOverride(Dialogs& dialogs) : previous_(installed) {
 
 DialogsOverride::~DialogsOverride() {
     installed = previous_;
+}
+
+void ReportError(const std::exception& error) noexcept {
+    std::fprintf(stderr, "%s\n", error.what());
+    try {
+        CurrentDialogs().Message(DialogKind::Error, error.what(), {DialogButton::Ok});
+    } catch (const std::exception& reporting) {
+        std::fprintf(stderr, "%s\n", reporting.what());
+    }
 }
 
 DialogButton EscapeButton(const std::vector<DialogButton>& buttons) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,10 @@ public:
 private:
     Dialogs* previous_;
 };
+
+// Reports an error after which the program goes on: on standard error, and in
+// an error message box with OK. Never raises itself.
+void ReportError(const std::exception& error) noexcept;
 
 // The escape button of a box offering these buttons (see Dialogs::Message).
 DialogButton EscapeButton(const std::vector<DialogButton>& buttons);

@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <optional>
+#include <string>
 
 #include "AtomicFile.h"
 #include "Errors.h"
@@ -19,14 +20,23 @@ bool TransferLibraryReady() {
 
 struct Transfer {
     AtomicFileWriter& file;
+    std::uint64_t sizeLimit;
+    std::uint64_t received = 0;
     std::string writeError;
 };
 
 // libcurl is C: an exception must not pass through it. A write that fails is
-// remembered and answered with 0, which makes libcurl stop the transfer.
+// remembered and answered with 0, which makes libcurl stop the transfer. So is
+// a body that grows past the limit, which a server need not announce.
 size_t WriteBody(char* data, size_t size, size_t count, void* context) {
     auto* transfer = static_cast<Transfer*>(context);
     const size_t bytes = size * count;
+    transfer->received += bytes;
+    if (transfer->received > transfer->sizeLimit) {
+        transfer->writeError =
+            "the page is larger than " + std::to_string(transfer->sizeLimit) + " bytes";
+        return 0;
+    }
     try {
         transfer->file.Write({data, bytes});
     } catch (const std::exception& error) {
@@ -69,6 +79,10 @@ void UrlDownloader::SetTransferTimeout(std::chrono::milliseconds timeout) {
     if (handle_) curl_easy_setopt(handle_, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
 }
 
+void UrlDownloader::SetSizeLimit(std::uint64_t bytes) {
+    sizeLimit_ = bytes;
+}
+
 void UrlDownloader::Fail(const std::string& url, const std::string& detail) {
     errorDetail_ = detail;
     throw EDownloadError("Error downloading URL: " + url);
@@ -89,9 +103,11 @@ void UrlDownloader::Download(const std::string& url, const std::string& fileName
         Fail(url, error.Message());
     }
 
-    Transfer transfer{*file, {}};
+    Transfer transfer{*file, sizeLimit_, 0, {}};
     char curlError[CURL_ERROR_SIZE] = "";
     curl_easy_setopt(handle_, CURLOPT_URL, url.c_str());
+    // A body announced larger than the limit is refused before it comes.
+    curl_easy_setopt(handle_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sizeLimit_));
     curl_easy_setopt(handle_, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(handle_, CURLOPT_ERRORBUFFER, curlError);
     const CURLcode result = curl_easy_perform(handle_);

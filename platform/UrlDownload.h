@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 
 #include "AtomicFile.h"
@@ -12,7 +13,8 @@
 // Only http and https are fetched, also when a server redirects (at most 10
 // redirects); https certificates are verified. A download fails when the host
 // cannot be reached, a time-out passes, the server answers with status 400 or
-// above, the body arrives cut short, or the file cannot be written. The body
+// above, the body arrives cut short or grows past the size limit, or the file
+// cannot be written. The body
 // is written beside the target file and renamed over it only when all of it
 // arrived, so a failed download leaves an earlier target file as it was.
 // Every failure raises EDownloadError, "Error downloading URL: %s" with the
@@ -21,6 +23,9 @@ class UrlDownloader {
 public:
     static constexpr std::chrono::milliseconds kDefaultConnectTimeout{15000};
     static constexpr std::chrono::milliseconds kDefaultTransferTimeout{60000};
+    // The site's pages are well under 1 MB. A body that never ends would
+    // otherwise fill the disk within the time-out.
+    static constexpr std::uint64_t kDefaultSizeLimit = 64ull * 1024 * 1024;
 
     UrlDownloader();
     ~UrlDownloader();
@@ -35,6 +40,8 @@ public:
     // Time allowed to open a connection, and for a whole download.
     void SetConnectTimeout(std::chrono::milliseconds timeout);
     void SetTransferTimeout(std::chrono::milliseconds timeout);
+    // The largest body, in bytes, that a download may have.
+    void SetSizeLimit(std::uint64_t bytes);
 
     // Why the last download failed (empty after a success).
     const std::string& ErrorDetail() const { return errorDetail_; }
@@ -43,5 +50,6 @@ private:
     [[noreturn]] void Fail(const std::string& url, const std::string& detail);
 
     void* handle_;  // libcurl's easy handle
+    std::uint64_t sizeLimit_ = kDefaultSizeLimit;
     std::string errorDetail_;
 };

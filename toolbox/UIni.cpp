@@ -29,6 +29,7 @@ bool IsReadableFile(const std::string& fileName) {
 }  // namespace
 
 void Mini::Clear() {
+    source_.clear();
     sections_.clear();
     index_.Clear();
     indexStale_ = false;
@@ -81,6 +82,9 @@ void Mini::ParseLine(std::string_view raw, MIniSection*& current) {
 void Mini::LoadFromFile(const std::string& fileName) {
     Clear();
     if (!IsReadableFile(fileName)) return;
+    std::error_code error;
+    source_ = std::filesystem::absolute(fileName, error).string();
+    if (error) source_ = fileName;
     TextFileReader file(fileName);
     MIniSection* current = nullptr;
     while (!file.Eof()) ParseLine(file.ReadLineInPlace(), current);
@@ -109,7 +113,16 @@ std::string Mini::ReadString(std::string_view section, std::string_view key,
 
 std::int32_t Mini::ReadInteger(std::string_view section, std::string_view key,
                                std::int32_t defaultValue) const {
-    return StrToInt(ReadString(section, key, IntToStr(defaultValue)));
+    const std::string text = ReadString(section, key, IntToStr(defaultValue));
+    try {
+        return StrToInt(text);
+    } catch (const EConvertError& error) {
+        // The conversion's own text alone does not tell the user what to mend.
+        std::string place = "in ";
+        if (!source_.empty()) place += "file \"" + source_ + "\", ";
+        place += "section \"" + LowerCase(section) + "\", key \"" + LowerCase(key) + "\"";
+        throw EConvertError(error.Message() + "\n" + place);
+    }
 }
 
 void Mini::WriteString(std::string_view section, std::string_view key, std::string value) {

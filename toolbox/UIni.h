@@ -31,7 +31,9 @@ public:
 
     std::string ReadString(std::string_view section, std::string_view key,
                            std::string_view defaultValue) const;
-    // Raises EConvertError when the stored text is not a whole number.
+    // Raises EConvertError when the stored text is not a whole number: the
+    // conversion's message, then a line naming the file the store was loaded
+    // from, the section and the key: in file "<path>", section "<s>", key "<k>".
     std::int32_t ReadInteger(std::string_view section, std::string_view key,
                              std::int32_t defaultValue) const;
     void WriteString(std::string_view section, std::string_view key, std::string value);
@@ -63,6 +65,7 @@ private:
     }
     void ParseLine(std::string_view line, MIniSection*& current);
 
+    std::string source_;  // the file last loaded, as a full path; for messages only
     StableVector<MIniSection> sections_;
     mutable FoldedIndex index_;
     mutable bool indexStale_ = false;

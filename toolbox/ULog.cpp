@@ -24,6 +24,17 @@ constexpr const char* kSwitchFile = "dolog.txt";
 constexpr const char* kLogFile = "log.txt";
 constexpr const char* kDebugFile = "debug.txt";
 
+// The level on the switch file's first line; 1 when the line is no whole number
+// or cannot be read (a folder of that name, an input/output error).
+int ReadSwitchLevel(TextFileReader& file) {
+    std::int32_t level = 1;
+    try {
+        return TryStrToInt(file.ReadLine(), level) ? level : 1;
+    } catch (const EInOutError&) {
+        return 1;
+    }
+}
+
 }  // namespace
 
 MLog::MLog() = default;
@@ -50,8 +61,7 @@ void MLog::Start(int mode) {
         Enabled = true;
         Mode = mode;
         TextFileReader file(kSwitchFile);
-        std::int32_t level = 1;
-        Level = TryStrToInt(file.ReadLine(), level) ? level : 1;
+        Level = ReadSwitchLevel(file);
         if (Mode == 1) {
             window_ = std::make_unique<TFlog>();
             window_->show();

@@ -39,7 +39,8 @@ public:
     MLog& operator=(const MLog&) = delete;
 
     // Switches the log on or off from the switch file; Mode 1 opens the window.
-    // Raises EInOutError when the switch file exists but cannot be read.
+    // Raises EInOutError when the switch file exists but cannot be opened; one
+    // that opens but cannot be read gives level 1.
     void Start(int mode);
 
     void Add(std::string_view text, int level);

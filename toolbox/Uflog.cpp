@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "Utools.h"
+#include "platform/Dialogs.h"
 
 namespace {
 
@@ -53,8 +54,14 @@ TFlog::~TFlog() {
     FormDestroy();
 }
 
+// A position file that cannot be read or holds no number costs the window its
+// place, not the log: the error is reported and the window opens all the same.
 void TFlog::FormCreate() {
-    LoadFormLocation(this);
+    try {
+        LoadFormLocation(this);
+    } catch (const std::exception& error) {
+        ReportError(error);
+    }
 }
 
 void TFlog::FormDestroy() {

@@ -5,6 +5,7 @@
 
 #include "UIni.h"
 #include "platform/AsciiCase.h"
+#include "platform/AtomicFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ShellService.h"
 
@@ -15,8 +16,11 @@ std::string ProductPage;
 std::string MakeExeFolder(const std::string& name) {
     const std::string path = ProgramFolder() + name + "/";
     std::error_code error;
+    // Another start may make the folder at the same moment: only a folder that
+    // is still missing after the attempt is a failure.
     if (!std::filesystem::is_directory(path, error) &&
-        !std::filesystem::create_directory(path, error))
+        !std::filesystem::create_directory(path, error) &&
+        !std::filesystem::is_directory(path, error))
         throw ECreateFolderError("Cannot create the " + name + " directory at \"" + path + "\".");
     return path;
 }
@@ -63,6 +67,8 @@ void UtoolsStartUp() {
     MakeExeFolder("_backup");
     MakeExeFolder("report");
     TempHtmlFile = TempPath("temp.html");
+    // A start killed during a download left its scratch file behind.
+    RemoveScratchLeftovers(TempHtmlFile);
 }
 
 void UtoolsShutDown() {

@@ -105,6 +105,7 @@ void LoadFormLocation(QWidget* form);
 
 // Creates the working folders "temp", "data", "_backup" and "report" in this
 // order and sets TempFolder and TempHtmlFile. A failure ends it at that folder.
+// Then removes the scratch files that killed downloads left in the temp folder.
 void UtoolsStartUp();
 void UtoolsShutDown();
 

@@ -16,10 +16,12 @@ constexpr std::string_view kWww = "www.";
 constexpr std::string_view kBlogOnBareDomain = "/posts/?weblog=";
 
 // What follows a host name on the first blog host's bare domain. Only the end
-// of the address, a path, a query or a fragment does: "weblogly.community.org"
-// or "weblogly.com.example.org" are other sites and keep their own keys.
+// of the address, a port, a path, a query or a fragment does:
+// "weblogly.community.org" or "weblogly.com.example.org" are other sites and
+// keep their own keys.
 bool EndsHost(std::string_view rest) {
-    return rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#';
+    return rest.empty() || rest.front() == ':' || rest.front() == '/' || rest.front() == '?' ||
+           rest.front() == '#';
 }
 
 // What follows the first blog host's bare domain, in its home form or else its

@@ -31,12 +31,7 @@ void ShowError(const std::exception& error) {
 }  // namespace
 
 void HandleException(const std::exception& error) noexcept {
-    std::fprintf(stderr, "%s\n", error.what());
-    try {
-        ShowError(error);
-    } catch (const std::exception& reporting) {
-        std::fprintf(stderr, "%s\n", reporting.what());
-    }
+    ReportError(error);
 }
 
 void ShowFatalError(const std::exception& error) noexcept {

@@ -304,7 +304,8 @@ TEST(LinkListParse, DatePartThatIsNoNumberEndsTheParseKeepingEarlierRecords) {
         links.Parse(file, kSite);
         FAIL() << "no conversion error";
     } catch (const EConvertError& error) {
-        EXPECT_EQ(error.Message(), "'April' is not a valid integer value");
+        EXPECT_EQ(error.Message(),
+                  "'April' is not a valid integer value\nin file \"" + file + "\"");
     }
     EXPECT_EQ(Ids(links), std::vector<std::string>{"48201"});
     EXPECT_EQ(OpenDescriptorsOf(file), 0);

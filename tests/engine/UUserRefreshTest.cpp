@@ -252,12 +252,18 @@ TEST_F(MemberRefresh, PageAddressesKeepTheIdWithinOnePathSegment) {
     } cases[] = {
         {"ali", "ali"},
         {"Ali-Reza_7~", "Ali-Reza_7~"},
+        {"john.doe", "john.doe"},
+        {"a!$&'()*+,;=:@b", "a!$&'()*+,;=:@b"},  // the rest of a path segment's characters
         {"ali reza", "ali%20reza"},
-        {"../admin", "%2E%2E%2Fadmin"},
-        {"x?page=9#top", "x%3Fpage%3D9%23top"},
-        {"50%&a=b;c+d", "50%25%26a%3Db%3Bc%2Bd"},
+        {"../admin", "..%2Fadmin"},
+        {"x?page=9#top", "x%3Fpage=9%23top"},
+        {"50%&a=b;c+d", "50%25&a=b;c+d"},
+        {"\"<>[]\\^`{|}", "%22%3C%3E%5B%5D%5C%5E%60%7B%7C%7D"},
         {"\xD8\xB9\xD9\x84\xDB\x8C", "%D8%B9%D9%84%DB%8C"},
         {"a\\b\r\n\t\x7F", "a%5Cb%0D%0A%09%7F"},
+        {".", "%2E"},  // the folder itself, or the one above it
+        {"..", "%2E%2E"},
+        {"...", "..."},
         {"", ""},
     };
     for (const auto& test : cases) {
@@ -267,19 +273,34 @@ TEST_F(MemberRefresh, PageAddressesKeepTheIdWithinOnePathSegment) {
 }
 
 TEST_F(MemberRefresh, AnIdCannotLeadTheRefreshElsewhereOnTheSite) {
-    const std::string encoded = "%2E%2E%2F%2E%2E%2Fsecret%3Fpage%3D9%23x%20y";
-    ServePages({"refresh-10.html", "refresh-none.html", "refresh-none.html", "refresh-none.html",
-                "refresh-none.html"},
-               encoded);
     site_.Serve("/secret", ReadWholeFile(FixturePath("refresh-20.html")));
-    member_->ID = "../../secret?page=9#x y";
+    site_.Serve("/links/submitted", ReadWholeFile(FixturePath("refresh-20.html")));
+    const struct {
+        std::string id;
+        std::string segment;
+    } cases[] = {
+        {"../../secret?page=9#x y", "..%2F..%2Fsecret%3Fpage=9%23x%20y"},
+        {"..", "%2E%2E"},
+    };
+    std::size_t requested = 0;
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.id);
+        ServePages({"refresh-10.html", "refresh-none.html", "refresh-none.html",
+                    "refresh-none.html", "refresh-none.html"},
+                   test.segment);
+        member_->ID = test.id;
+        member_->Links.Clear();
+        member_->Last.clear();
 
-    EXPECT_FALSE(member_->Refresh());  // the five pages without an end
+        EXPECT_FALSE(member_->Refresh());  // the five pages without an end
 
-    const Lines requests = site_.Requests();
-    ASSERT_EQ(requests.size(), 5u);
-    for (int page = 1; page <= 5; ++page) EXPECT_EQ(requests[page - 1], PagePath(encoded, page));
-    EXPECT_EQ(member_->Links, Links(79990, 79981));
+        const Lines requests = site_.Requests();
+        ASSERT_EQ(requests.size(), requested + 5);
+        for (int page = 1; page <= 5; ++page)
+            EXPECT_EQ(requests[requested + page - 1], PagePath(test.segment, page));
+        EXPECT_EQ(member_->Links, Links(79990, 79981));
+        requested = requests.size();
+    }
 }
 
 TEST_F(MemberRefreshDetailed, TheDetailedLogNamesTheMemberAndEveryAddressFound) {

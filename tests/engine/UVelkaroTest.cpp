@@ -252,9 +252,15 @@ TEST_F(EngineFiles, AHistoryFileIsTakenAsItIs) {
     EXPECT_FALSE(Logged("links.txt created"));
 }
 
-TEST_F(EngineFiles, AMemberCountThatIsNoWholeNumberStopsTheLoad) {
+TEST_F(EngineFiles, AMemberCountThatIsNoWholeNumberStopsTheLoadNamingTheFile) {
     WriteWholeFile(SettingsFile(), "[users]\r\ncount=two\r\n");
-    EXPECT_THROW(engine_->Load(), EConvertError);
+    try {
+        engine_->Load();
+        ADD_FAILURE() << "no error";
+    } catch (const EConvertError& error) {
+        EXPECT_EQ(error.Message(), "'two' is not a valid integer value\nin file \"" +
+                                       SettingsFile() + "\", section \"users\", key \"count\"");
+    }
 }
 
 TEST_F(EngineFiles, SaveWritesBothFilesInTheirOrderAndALoadThenSaveKeepsThemByteForByte) {

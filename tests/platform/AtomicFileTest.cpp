@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
+#include <vector>
 
 #include "platform/AtomicFile.h"
 #include "platform/Errors.h"
@@ -85,6 +87,40 @@ TEST_P(WriteFileAtomic, WhatCannotBeCreatedRaises) {
     EXPECT_THROW(Write(folder / "folder", "x"), EInOutError);
     EXPECT_TRUE(std::filesystem::is_directory(folder / "folder"));
     EXPECT_EQ(EntriesIn(folder.Path()), 1u);
+}
+
+std::vector<std::string> NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A scratch writer killed at work leaves "<target>.XXXXXX" behind, unlocked.
+// Only such files go; a writer still at work, and every other name, stay.
+TEST(RemoveScratchLeftovers, RemovesOnlyTheTemporaryFilesThatNoWriterHolds) {
+    ScratchFolder folder;
+    const std::string target = folder / "temp.html";
+    WriteWholeFile(folder / "temp.html.Ab3dE9", std::string(300 * 1024, 'x'));
+    const std::vector<std::string> others = {
+        "temp.html",       "temp.html.abc12",  "temp.html.abcdefg", "temp.html.abc-12",
+        "temp.htmlAb3dE9", "page.html.Ab3dE9", "xtemp.html.Ab3dE9",
+    };
+    for (const std::string& name : others) WriteWholeFile(folder / name, "kept");
+    std::filesystem::create_directory(folder / "temp.html.Fold01");
+    std::filesystem::create_symlink(folder / "temp.html", folder / "temp.html.Link01");
+
+    AtomicFileWriter working(target, Durability::Scratch);
+    working.Write(std::string(300 * 1024, 'y'));
+    std::vector<std::string> before = NamesIn(folder.Path());
+    std::erase(before, "temp.html.Ab3dE9");
+
+    RemoveScratchLeftovers(target);
+
+    EXPECT_EQ(NamesIn(folder.Path()), before);
+    working.Commit();
+    EXPECT_EQ(ReadWholeFile(target), std::string(300 * 1024, 'y'));
 }
 
 INSTANTIATE_TEST_SUITE_P(Durabilities, WriteFileAtomic,

@@ -127,6 +127,39 @@ TEST_F(UrlDownloadTest, AServerSlowerThanTheTimeOutFails) {
     EXPECT_EQ(ReadWholeFile(Target()), "<html>page</html>");
 }
 
+// A body past the limit fails whether the server announces its length or
+// sends it without end; nothing of it stays, in the target or beside it.
+TEST_F(UrlDownloadTest, ABodyLargerThanTheSizeLimitFailsAndLeavesNothingOfIt) {
+    constexpr std::size_t kLimit = 1024 * 1024;
+    downloader_.SetSizeLimit(kLimit);
+    const std::string fits = BinaryBody(kLimit);
+    site_.Serve("/fits", fits, "application/octet-stream");
+    site_.Serve("/too-big", BinaryBody(kLimit + 1), "application/octet-stream");
+    site_.Endless("/endless");
+
+    for (const Durability durability : {Durability::Scratch, Durability::Synced}) {
+        downloader_.Download(site_.Url("/fits"), Target(), durability);
+        EXPECT_EQ(ReadWholeFile(Target()), fits);
+
+        WriteWholeFile(Target(), "earlier");
+        for (const char* path : {"/too-big", "/endless"}) {
+            SCOPED_TRACE(path);
+            const std::string url = site_.Url(path);
+            try {
+                downloader_.Download(url, Target(), durability);
+                ADD_FAILURE() << "no error";
+            } catch (const EDownloadError& error) {
+                EXPECT_EQ(error.Message(), "Error downloading URL: " + url);
+            }
+            EXPECT_NE(downloader_.ErrorDetail(), "");
+            EXPECT_EQ(ReadWholeFile(Target()), "earlier");
+            EXPECT_EQ(EntriesIn(folder_.Path()), 1u);
+        }
+    }
+    // A body without an announced length is stopped by the count of its bytes.
+    EXPECT_EQ(downloader_.ErrorDetail(), "the page is larger than 1048576 bytes");
+}
+
 TEST_F(UrlDownloadTest, FetchesTheFilesOfAServedFolderAndNothingOutsideIt) {
     ScratchFolder served;
     std::filesystem::create_directory(served / "site");

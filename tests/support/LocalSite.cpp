@@ -133,6 +133,13 @@ void LocalSite::CutShort(const std::string& path, const std::string& bodySent,
     Set(path, std::move(reply));
 }
 
+void LocalSite::Endless(const std::string& path, std::chrono::milliseconds pause) {
+    Reply reply;
+    reply.endless = true;
+    reply.delay = pause;  // between blocks, not before the answer
+    Set(path, std::move(reply));
+}
+
 std::vector<std::string> LocalSite::Requests() const {
     std::lock_guard lock(mutex_);
     std::vector<std::string> targets;
@@ -165,11 +172,13 @@ void LocalSite::Respond(const httplib::Request& request, httplib::Response& resp
             return;
         }
         reply = found->second;
-        if (reply.delay.count() > 0)
+        if (reply.delay.count() > 0 && !reply.endless)
             stopping_.wait_for(lock, reply.delay, [this] { return stopped_; });
     }
 
-    if (!reply.location.empty()) {
+    if (reply.endless) {
+        RespondEndless(reply, response);
+    } else if (!reply.location.empty()) {
         response.set_redirect(reply.location, reply.status);
     } else if (reply.declaredLength) {
         response.set_content_provider(
@@ -183,6 +192,18 @@ void LocalSite::Respond(const httplib::Request& request, httplib::Response& resp
         response.set_content(reply.body, reply.contentType);
         if (reply.login) response.set_header("WWW-Authenticate", "Basic realm=\"LocalSite\"");
     }
+}
+
+void LocalSite::RespondEndless(const Reply& reply, httplib::Response& response) {
+    response.set_chunked_content_provider(
+        reply.contentType, [this, pause = reply.delay, block = std::string(kEndlessBlock, 'x')](
+                               std::size_t, httplib::DataSink& sink) {
+            // A write that fails is the client gone; false ends the answer.
+            if (!sink.write(block.data(), block.size())) return false;
+            std::unique_lock lock(mutex_);
+            if (pause.count() > 0) stopping_.wait_for(lock, pause, [this] { return stopped_; });
+            return !stopped_;
+        });
 }
 
 bool LocalSite::RespondFromFolder(const std::string& path, httplib::Response& response) {

@@ -59,6 +59,12 @@ public:
               const std::string& body = "");
     // Path declares DeclaredLength bytes, sends only BodySent, and closes the connection.
     void CutShort(const std::string& path, const std::string& bodySent, std::size_t declaredLength);
+    // Path answers 200 with a body that never ends: blocks of kEndlessBlock bytes,
+    // sent in chunks without a declared length, Pause apart, until the client
+    // hangs up or the site is destroyed.
+    static constexpr std::size_t kEndlessBlock = 64 * 1024;
+    void Endless(const std::string& path,
+                 std::chrono::milliseconds pause = std::chrono::milliseconds(0));
 
     // The requests received, oldest first: path and query as sent ("/member.php?id=7").
     std::vector<std::string> Requests() const;
@@ -74,6 +80,7 @@ private:
         bool login = false;
         std::chrono::milliseconds delay{0};
         std::optional<std::size_t> declaredLength;
+        bool endless = false;
     };
     struct Received {
         std::string target;
@@ -84,6 +91,7 @@ private:
     void Set(const std::string& path, Reply reply);
     void Respond(const httplib::Request& request, httplib::Response& response);
     bool RespondFromFolder(const std::string& path, httplib::Response& response);
+    void RespondEndless(const Reply& reply, httplib::Response& response);
 
     std::unique_ptr<httplib::Server> server_;
     std::string scheme_;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "platform/AsciiCase.h"
 #include "platform/Errors.h"
 #include "support/DiskFull.h"
 #include "support/TempFolder.h"
@@ -82,19 +85,43 @@ TEST_F(IniFile, NamesAreMatchedIgnoringCaseAndWrittenInLowerCase) {
     EXPECT_EQ(Saved(), "[users]\r\ncount=2\r\n\xc3\x89t\xc3\xa9=x\r\n\r\n");
 }
 
-TEST_F(IniFile, IntegersAreWholeNumbersOrRaise) {
-    Load("[n]\na= 12\nb=12abc\nc=1 2\nd=abc\ne=2147483648\nf=-5\n");
+// The message of the conversion error that Read raises, or "no error".
+std::string ConversionError(const std::function<void()>& read) {
+    try {
+        read();
+    } catch (const EConvertError& error) {
+        return error.Message();
+    }
+    return "no error";
+}
+
+TEST_F(IniFile, IntegersAreWholeNumbersOrRaiseNamingWhereTheyStand) {
+    Load("[n]\na= 12\nb=12abc\nc=1 2\nd=abc\ne=2147483648\nf=-5\nl_count=two\n");
     EXPECT_EQ(store_.ReadInteger("n", "a", 0), 12);
     EXPECT_EQ(store_.ReadInteger("n", "f", 0), -5);
-    for (const char* key : {"b", "c", "d", "e"}) {
-        try {
-            store_.ReadInteger("n", key, 0);
-            ADD_FAILURE() << key;
-        } catch (const EConvertError& error) {
-            EXPECT_EQ(error.Message(),
-                      "'" + store_.ReadString("n", key, "") + "' is not a valid integer value");
-        }
+    const std::string file = folder_ / "test.ini";
+    for (const char* key : {"B", "c", "d", "e"}) {
+        EXPECT_EQ(ConversionError([&] { store_.ReadInteger("N", key, 0); }),
+                  "'" + store_.ReadString("n", key, "") + "' is not a valid integer value\n" +
+                      "in file \"" + file + "\", section \"n\", key \"" + LowerCase(key) + "\"")
+            << key;
     }
+    StringList list;
+    EXPECT_EQ(ConversionError([&] { store_.ReadStrings("n", "L", list); }),
+              "'two' is not a valid integer value\nin file \"" + file +
+                  "\", section \"n\", key \"l_count\"");
+
+    // A store filled in memory has no file to name; one loaded again, the new one.
+    Mini written;
+    written.WriteString("Location", "Left", "wide");
+    EXPECT_EQ(ConversionError([&] { written.ReadInteger("location", "left", 0); }),
+              "'wide' is not a valid integer value\nin section \"location\", key \"left\"");
+    WriteWholeFile(folder_ / "other.ini", "[n]\nb=x\n");
+    store_.LoadFromFile(folder_ / "other.ini");
+    EXPECT_EQ(ConversionError([&] { store_.ReadInteger("n", "b", 0); }),
+              "'x' is not a valid integer value\nin file \"" + folder_ / "other.ini" +
+                  "\", section \"n\", key \"b\"");
+
     store_.WriteInteger("n", "g", -2147483647 - 1);
     EXPECT_EQ(store_.ReadString("n", "g", ""), "-2147483648");
 }

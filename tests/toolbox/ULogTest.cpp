@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <QRegularExpression>
+#include <cstring>
+#include <filesystem>
 
 #include "platform/Errors.h"
 #include "support/TempFolder.h"
@@ -127,10 +132,36 @@ TEST_F(LogTest, FormatsOnlyWhatIsWritten) {
     EXPECT_EQ(WindowLines(), (Lines{"Invalid access to User 3/2>key", "yes", "no"}));
 }
 
-TEST_F(LogTest, AnUnreadableSwitchFileRaises) {
-    std::filesystem::create_directory("dolog.txt");  // exists, but cannot be read as a file
+// A switch file that opens but cannot be read is a failed read: level 1, the
+// log on. Reading a folder fails; so does /proc/self/mem from its start, with
+// an input/output error.
+TEST_F(LogTest, ASwitchFileThatCannotBeReadGivesLevelOne) {
+    std::filesystem::create_directory("dolog.txt");
+    MLog& log = Started(nullptr);
+    EXPECT_TRUE(log.Enabled);
+    EXPECT_EQ(log.Level, 1);
+    log.Add("written", 1);
+    EXPECT_EQ(WindowLines(), Lines{"written"});
+    log_.reset();
+
+    std::filesystem::remove("dolog.txt");
+    std::filesystem::create_symlink("/proc/self/mem", "dolog.txt");
+    EXPECT_EQ(Started(nullptr).Level, 1);
+    EXPECT_TRUE(log_->Enabled);
+}
+
+// One that cannot even be opened (a socket: no file can be opened on it) stops
+// the start with the error.
+TEST_F(LogTest, ASwitchFileThatCannotBeOpenedRaises) {
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socket, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, "dolog.txt");
+    ASSERT_EQ(::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     log_ = std::make_unique<MLog>();
     EXPECT_THROW(log_->Start(1), EInOutError);
+    ::close(socket);
 }
 
 // The debug list of the module start-up, apart from the one the tests share.

@@ -143,7 +143,10 @@ TEST_F(UdownloadTest, AFailedDownloadIsLoggedAndCopiesOnlyAnEarlierTarget) {
     WriteWholeFile(elsewhere / "secret.htm", "secret");
     const std::string fileUrl = "file://" + elsewhere / "secret.htm";
     downloader_.Action().SetTransferTimeout(250ms);
+    downloader_.Action().SetSizeLimit(256 * 1024);
     site_.Answer("/missing", 404, "<html>not here</html>");
+    site_.Endless("/endless");
+    site_.Serve("/too-big", std::string(256 * 1024 + 1, 'x'));
     site_.Slow("/slow", 30s, kPage);
     site_.CutShort("/cut", std::string(100, 'x'), 1000);
     site_.Redirect("/to-file", fileUrl);
@@ -158,6 +161,8 @@ TEST_F(UdownloadTest, AFailedDownloadIsLoggedAndCopiesOnlyAnEarlierTarget) {
         {"http://" + refused + "/page.htm", refused},
         {site_.Url("/slow"), Key()},  // slower than the time-out
         {site_.Url("/cut"), Key()},
+        {site_.Url("/endless"), Key()},  // past the size limit
+        {site_.Url("/too-big"), Key()},
         {site_.Url("/to-file"), Key()},
         // Not web addresses: refused by the service, and no host key.
         {fileUrl, ""},

@@ -3,7 +3,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <filesystem>
+#include <functional>
 
+#include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 #include "toolbox/ULog.h"
 #include "toolbox/Uflog.h"
@@ -48,6 +51,50 @@ TEST(LogWindow, ClearEmptiesItAndLeavesTheContinuationAsItWas) {
     log.Add("next", 1);
     EXPECT_EQ(log.Window()->Lines(), (std::vector<std::string>{"next"}));
     EXPECT_TRUE(log.Window()->Clog->toPlainText() == "next");
+}
+
+// A position file that holds no number, or cannot be read, is reported (in a
+// box and on standard error, naming the file) and the log opens its window
+// all the same, with the values read before the fault.
+TEST(LogWindow, ADamagedOrUnreadablePositionFileIsReportedAndTheWindowOpens) {
+    ScratchCurrentFolder folder;
+    WriteWholeFile("dolog.txt", "1");
+    const std::string file = (std::filesystem::current_path() / "flog.ini").string();
+    const struct {
+        std::function<void()> make;
+        std::string message;
+        int left;
+    } cases[] = {
+        {[] { WriteWholeFile("flog.ini", "[Location]\r\nLeft=12\r\nTop=abc\r\n"); },
+         "'abc' is not a valid integer value\nin file \"" + file +
+             "\", section \"location\", key \"top\"",
+         12},
+        {[] { std::filesystem::create_symlink("/proc/self/mem", "flog.ini"); },
+         "Cannot read file \"flog.ini\". Input/output error", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::filesystem::remove("flog.ini");
+        c.make();
+        ScriptedDialogs dialogs;
+        dialogs.Answer(DialogButton::Ok);
+        MLog log;
+        testing::internal::CaptureStderr();
+        log.Start(1);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        std::filesystem::remove("flog.ini");  // the window writes its place at the end
+
+        ASSERT_EQ(dialogs.Calls().size(), 1u);
+        EXPECT_EQ(dialogs.Calls()[0].type, DialogKind::Error);
+        EXPECT_EQ(dialogs.Calls()[0].text, c.message);
+        // (the off-screen platform adds notes of its own as the window shows)
+        EXPECT_TRUE(errors.starts_with(c.message + "\n")) << errors;
+        ASSERT_NE(log.Window(), nullptr);
+        EXPECT_TRUE(log.Window()->isVisible());
+        EXPECT_EQ(log.Window()->x(), c.left);
+        log.Add("written", 1);
+        EXPECT_EQ(log.Window()->Lines(), std::vector<std::string>{"written"});
+    }
 }
 
 TEST(LogWindow, ComesBackWhereItWasLeftAndClosingOnlyHides) {

@@ -93,6 +93,10 @@ TEST_F(WebAddress, TrimWebAddressGivesTheHostKeyAndKind) {
          {"http://" + kFirstOther, bare + ">" + kFirstHome}, {}},
         {"http://" + kFirstOther + "?x=1", kFirstHome, 1,
          {"http://" + kFirstOther + "?x=1", bare + "?x=1>" + kFirstHome}, {}},
+        // a port ends the host name too; the blog's path then no longer follows the domain
+        {"http://" + kFirstHome + ":8080/posts/?weblog=joe", kFirstHome, 1,
+         {"http://" + kFirstHome + ":8080/posts/?weblog=joe",
+          bare + ":8080/posts/?weblog=joe>" + kFirstHome}, {}},
         // a host that merely begins with the blog host's domain is another site
         Web("http://" + kFirstHome + ".example.org/x", kFirstHome + ".example.org"),
         Web("http://" + kFirstOther + "x.org", kFirstOther + "x.org"),

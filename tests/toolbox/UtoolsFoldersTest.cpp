@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QWidget>
+#include <atomic>
+#include <barrier>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "platform/Errors.h"
 #include "platform/ProgramFolder.h"
@@ -41,6 +45,32 @@ TEST(MakeExeFolder, AFileInTheWayRaisesWithTheFolderAndItsPath) {
         EXPECT_EQ(error.Message(), "Cannot create the velkaro-test-blocked directory at \"" +
                                        ProgramFolder() + "velkaro-test-blocked/\".");
     }
+}
+
+// Two starts of the program may make the same folder at the same moment: the
+// one that comes second finds it made and goes on. Many threads released at
+// once make the race happen at almost every round.
+TEST(MakeExeFolder, AFolderMadeByAnotherStartAtTheSameMomentIsTaken) {
+    constexpr int kStarts = 8;
+    constexpr int kRounds = 50;
+    std::atomic<int> failures = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        FolderBesideProgram folder("velkaro-test-race-" + std::to_string(round));
+        std::barrier together(kStarts);
+        std::vector<std::thread> starts;
+        for (int i = 0; i < kStarts; ++i)
+            starts.emplace_back([&] {
+                together.arrive_and_wait();
+                try {
+                    MakeExeFolder(folder.name);
+                } catch (const ECreateFolderError&) {
+                    ++failures;
+                }
+            });
+        for (std::thread& start : starts) start.join();
+        EXPECT_TRUE(fs::is_directory(ProgramFolder() + folder.name));
+    }
+    EXPECT_EQ(failures, 0);
 }
 
 TEST(UtoolsStartUp, MakesTheWorkingFoldersAndTheScratchFileName) {

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "support/LocalSite.h"
 #include "support/SampleSettings.h"
@@ -65,6 +68,14 @@ protected:
     // Without a display and without a platform named: the driver picks the
     // off-screen one itself.
     DriverRun Run(const QStringList& arguments, const QStringList& environment = {}) {
+        QProcess process;
+        Start(process, arguments, environment);
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return {process.exitCode(), process.readAllStandardError().toStdString(),
+                process.readAllStandardOutput().toStdString()};
+    }
+
+    void Start(QProcess& process, const QStringList& arguments, const QStringList& environment) {
         QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
             variables.remove(name);
@@ -73,13 +84,9 @@ protected:
         variables.insert("VELKARO_INFO_FILE_URL", QString::fromStdString(site_.Url("/Info.ini")));
         for (const QString& assignment : environment)
             variables.insert(assignment.section('=', 0, 0), assignment.section('=', 1));
-        QProcess process;
         process.setProcessEnvironment(variables);
         process.setWorkingDirectory(QString::fromStdString(currentFolder_.Path()));
         process.start(QString::fromStdString(programFolder_ / "velkaro-driver"), arguments);
-        EXPECT_TRUE(process.waitForFinished(60000));
-        return {process.exitCode(), process.readAllStandardError().toStdString(),
-                process.readAllStandardOutput().toStdString()};
     }
 
     LocalSite site_;
@@ -120,10 +127,72 @@ TEST_F(DriverCopy, AnErrorEndsTheRunWithItsMessageAndSavesNothing) {
     WriteWholeFile(programFolder_ / "Info.ini", "[users]\r\ncount=two\r\n");
     const DriverRun run = Run({"load-save"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.errors.find("'two' is not a valid integer value\n"), std::string::npos)
+    EXPECT_NE(
+        run.errors.find("'two' is not a valid integer value\nin file \"" +
+                        programFolder_ / "Info.ini" + "\", section \"users\", key \"count\"\n"),
+        std::string::npos)
         << run.errors;
     EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"), "[users]\r\ncount=two\r\n");
     EXPECT_FALSE(FileExists(currentFolder_ / "links.txt"));
+}
+
+// The names in the program's temp folder, sorted.
+std::vector<std::string> TempFolderNames(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error))
+        names.push_back(entry->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A run killed while a page comes in leaves the page's scratch file in the temp
+// folder; the next start removes it, and nothing else there.
+TEST_F(DriverCopy, AStartRemovesTheScratchFileOfADownloadThatWasKilled) {
+    using namespace std::chrono_literals;
+    const std::string temp = programFolder_ / "temp/";
+    site_.Endless("/endless", 20ms);  // about 3 MB a second, until the driver is gone
+    QProcess killed;
+    Start(killed, {"load-save"},
+          {"VELKARO_COUNTER_URL=" + QString::fromStdString(site_.Url("/endless"))});
+    std::string leftover;
+    for (auto waited = 0ms; leftover.empty() && waited < 30s; waited += 10ms) {
+        std::this_thread::sleep_for(10ms);
+        for (const std::string& name : TempFolderNames(temp))
+            if (name.starts_with("temp.html.") && fs::file_size(temp + name) > 0) leftover = name;
+    }
+    ASSERT_NE(leftover, "") << "no download came in";
+    killed.kill();
+    ASSERT_TRUE(killed.waitForFinished(10000));
+    ASSERT_EQ(TempFolderNames(temp), std::vector<std::string>{leftover});
+
+    const std::vector<std::string> others = {"temp.html.abc12", "temp.html.abcdefg",
+                                             "page.html.Ab3dE9", "notes.txt"};
+    for (const std::string& name : others) WriteWholeFile(temp + name, "the user's");
+    const DriverRun run = Run({"load-save"});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+
+    // The counter's answer is the new scratch file.
+    EXPECT_EQ(TempFolderNames(temp),
+              (std::vector<std::string>{"notes.txt", "page.html.Ab3dE9", "temp.html",
+                                        "temp.html.abc12", "temp.html.abcdefg"}));
+}
+
+// With the log on, a damaged position file of the log window is reported with
+// the file it is about; the run goes on and keeps its log.
+TEST_F(DriverCopy, ADamagedLogWindowPositionFileIsReportedAndTheRunGoesOn) {
+    WriteWholeFile(currentFolder_ / "dolog.txt", "1\r\n");
+    WriteWholeFile(currentFolder_ / "flog.ini", "[location]\r\nleft=abc\r\n");
+    const DriverRun run = Run({"load-save"});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(
+        run.errors.find("'abc' is not a valid integer value\nin file \"" +
+                        currentFolder_ / "flog.ini" + "\", section \"location\", key \"left\"\n"),
+        std::string::npos)
+        << run.errors;
+    EXPECT_TRUE(ReadWholeFile(currentFolder_ / "log.txt").ends_with("\r\nQuitting\r\n"));
+    EXPECT_TRUE(ReadWholeFile(currentFolder_ / "flog.ini").starts_with("[location]\r\nleft=0\r\n"));
 }
 
 TEST_F(DriverCopy, AnUnknownOrMissingCommandShowsTheCommands) {
@@ -191,7 +260,9 @@ TEST_F(DriverCopy, ParseAnswersWhetherThePageWasReadToItsEnd) {
     EXPECT_EQ(broken.output,
               "48201\t12\t40\t2\t2\t1\tarash\thttp://quandelor.invalid/permlink/2009/4/6/48201\t"
               "2009\t4\t6\tfirst.invalid\tFirst\n");
-    EXPECT_NE(broken.errors.find("'April' is not a valid integer value\n"), std::string::npos)
+    EXPECT_NE(broken.errors.find("'April' is not a valid integer value\nin file \"" +
+                                 Fixture("listing/date-not-a-number.html") + "\"\n"),
+              std::string::npos)
         << broken.errors;
 
     const DriverRun empty = Run({"parse", QString::fromStdString(Fixture("listing/empty.html"))});

@@ -164,7 +164,10 @@ TEST_F(ProgramCopy, ASettingsFileWhoseCountIsNoNumberEndsTheProgramUnsaved) {
     WriteWholeFile(currentFolder_ / "dolog.txt", "1\r\n");
     const ProgramRun run = Start();
     EXPECT_NE(run.exitCode, 0);
-    EXPECT_NE(run.errors.find("'many' is not a valid integer value\n"), std::string::npos)
+    EXPECT_NE(
+        run.errors.find("'many' is not a valid integer value\nin file \"" +
+                        programFolder_ / "Info.ini" + "\", section \"users\", key \"count\"\n"),
+        std::string::npos)
         << run.errors;
     EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"), settings);
     EXPECT_EQ(ReadWholeFile(currentFolder_ / "links.txt"),

@@ -302,9 +302,13 @@ TEST_F(BrowserWindow, KeepsItsPlaceAndSizeInItsPositionFile) {
     dialogs_.Answer(DialogButton::Ok);
     testing::internal::CaptureStderr();
     TFBrowser& again = Create();
-    testing::internal::GetCapturedStderr();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    const std::string message = "'forty' is not a valid integer value\nin file \"" +
+                                (std::filesystem::current_path() / "fbrowser.ini").string() +
+                                "\", section \"location\", key \"left\"";
     ASSERT_EQ(dialogs_.Calls().size(), 1u);
-    EXPECT_EQ(dialogs_.Calls()[0].text, "'forty' is not a valid integer value");
+    EXPECT_EQ(dialogs_.Calls()[0].text, message);
+    EXPECT_EQ(errors, message + "\n");
     EXPECT_EQ(again.Browsers.size(), 10u);
     EXPECT_EQ(again.size(), QSize(1016, 498));
 }
