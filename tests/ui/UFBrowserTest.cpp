@@ -382,6 +382,32 @@ TEST_F(BrowserWindow, ATabChosenByTheUserLeavesThePageAndShowsTheChosenOne) {
     EXPECT_TRUE(WaitUntil([&] { return AllDone(window); }));
 }
 
+// The pages sit right under the tabs: a wheel turned over the tabs while
+// reading is an accident, and must not count a single link as read.
+TEST_F(BrowserWindow, AWheelTurnedOverTheTabsLeavesNoPage) {
+    AddSiteLinks(60001, 60013);
+    engine_.History.Add(Item(60001));
+    TFBrowser& window = Open();
+    Click(window.BNext);  // page 2 active: the wheel can turn either way
+    const Texts pages = window.PageURLs.Items();
+    const Texts pending = engine_.SiteLinks.Items();
+    const Texts history = engine_.History.Items();
+    const std::string info = Info();
+    QTabBar* tabs = window.ThePages->tabBar();
+
+    for (int notches : {-1, -1, -1, 1, 1, 1}) {
+        QueueWheelAt(tabs, tabs->tabRect(1).center(), notches);
+        QApplication::processEvents();
+        EXPECT_EQ(Active(), 2) << notches;
+    }
+    EXPECT_EQ(window.PageURLs.Items(), pages);
+    EXPECT_EQ(engine_.SiteLinks.Items(), pending);
+    EXPECT_EQ(engine_.History.Items(), history);
+    EXPECT_EQ(Info(), info);
+    EXPECT_TRUE(Loading(window).empty());
+    EXPECT_FALSE(Logged("Moving away from 2th page")) << log_.Text();
+}
+
 // The member's page 1 holds 60020 down to 60001; its last refresh stopped at 60011.
 TEST_F(BrowserWindow, RefreshGathersNewLinksAndRefillsThePagesFromPage1) {
     AddSiteLinks(50001, 50005);
