@@ -324,9 +324,11 @@ void TFBrowser::BRefreshClick() {
 }
 
 void TFBrowser::BDeleteClick() {
-    if (CurrentDialogs().Message(DialogKind::Confirmation,
-                                 "You will lose all the links. Are you sure you want to do this?",
-                                 {DialogButton::Yes, DialogButton::No}) == DialogButton::Yes) {
+    // No is the default: Enter, pressed in haste, must not clear what cannot be restored.
+    if (CurrentDialogs().MessageWithDefault(
+            DialogKind::Confirmation,
+            "You will lose all the links. Are you sure you want to do this?",
+            {DialogButton::Yes, DialogButton::No}, DialogButton::No) == DialogButton::Yes) {
         Engine->Users->ClearLinks();
         Engine->SiteLinks.Clear();
         UpdateInfo();

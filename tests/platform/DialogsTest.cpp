@@ -77,6 +77,21 @@ TEST(QtDialogs, EscapeAnswersTheSafeButtonAndMarkupIsShownAsTyped) {
     EXPECT_EQ(caption, "The Title");
 }
 
+// Enter presses the box's default button: the first one, unless another is named.
+TEST(QtDialogs, EnterAnswersTheFirstButtonOrTheDefaultOneNamed) {
+    const std::vector<DialogButton> yesNo{DialogButton::Yes, DialogButton::No};
+    WhenDialogShows([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
+    EXPECT_EQ(CurrentDialogs().Message(DialogKind::Confirmation, "Go on?", yesNo),
+              DialogButton::Yes);
+
+    for (DialogButton named : yesNo) {
+        WhenDialogShows([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
+        EXPECT_EQ(
+            CurrentDialogs().MessageWithDefault(DialogKind::Confirmation, "Go on?", yesNo, named),
+            named);
+    }
+}
+
 TEST(QtDialogs, InputBoxReturnsTheEditedTextOnOkAndTheInitialTextOnCancel) {
     QString caption, prompt, shown;
     WhenDialogShows([&](QWidget* dialog) {

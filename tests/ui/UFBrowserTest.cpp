@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -176,7 +178,9 @@ protected:
     ScratchFolder temp_;
     LogCapture log_{2};
     MProgress progress_;
-    ScriptedDialogs dialogs_;
+    // Stands in for the user at every box, unless a test resets it to see the
+    // toolkit's own boxes and answer them with real input.
+    std::optional<ScriptedDialogs> dialogs_{std::in_place};
     MVelkaro engine_;
     std::unique_ptr<TFBrowser> window_;
 };
@@ -299,12 +303,12 @@ TEST_F(BrowserWindow, KeepsItsPlaceAndSizeInItsPositionFile) {
 
     // A damaged file is reported; the window is made all the same.
     WriteWholeFile("fbrowser.ini", "[Location]\r\nLeft=forty\r\n");
-    dialogs_.Answer(DialogButton::Ok);
+    dialogs_->Answer(DialogButton::Ok);
     testing::internal::CaptureStderr();
     TFBrowser& again = Create();
     testing::internal::GetCapturedStderr();
-    ASSERT_EQ(dialogs_.Calls().size(), 1u);
-    EXPECT_EQ(dialogs_.Calls()[0].text, "'forty' is not a valid integer value");
+    ASSERT_EQ(dialogs_->Calls().size(), 1u);
+    EXPECT_EQ(dialogs_->Calls()[0].text, "'forty' is not a valid integer value");
     EXPECT_EQ(again.Browsers.size(), 10u);
     EXPECT_EQ(again.size(), QSize(1016, 498));
 }
@@ -487,14 +491,14 @@ TEST_F(BrowserWindow, ClearingAnsweredNoRefillsAndYesEmptiesThePendingLists) {
     ASSERT_EQ(Info(), "10 links remaining");
     const std::size_t lines = log_.Lines().size();
 
-    dialogs_.Answer(DialogButton::No);
+    dialogs_->Answer(DialogButton::No);
     QueueClick(window.BDelete);
     QApplication::processEvents();
-    ASSERT_EQ(dialogs_.Calls().size(), 1u);
-    EXPECT_EQ(dialogs_.Calls()[0].type, DialogKind::Confirmation);
-    EXPECT_EQ(dialogs_.Calls()[0].text,
+    ASSERT_EQ(dialogs_->Calls().size(), 1u);
+    EXPECT_EQ(dialogs_->Calls()[0].type, DialogKind::Confirmation);
+    EXPECT_EQ(dialogs_->Calls()[0].text,
               "You will lose all the links. Are you sure you want to do this?");
-    EXPECT_EQ(dialogs_.Calls()[0].buttons,
+    EXPECT_EQ(dialogs_->Calls()[0].buttons,
               (std::vector<DialogButton>{DialogButton::Yes, DialogButton::No}));
     EXPECT_EQ(Loading(window).size(), 10u);
     EXPECT_EQ(Active(), 1);
@@ -504,7 +508,7 @@ TEST_F(BrowserWindow, ClearingAnsweredNoRefillsAndYesEmptiesThePendingLists) {
     EXPECT_EQ(Texts(log_.Lines().begin() + static_cast<long>(lines), log_.Lines().end()), Texts{});
     EXPECT_TRUE(WaitUntil([&] { return AllDone(window); }));
 
-    dialogs_.Answer(DialogButton::Yes);
+    dialogs_->Answer(DialogButton::Yes);
     Click(window.BDelete);
     EXPECT_EQ(window.PageURLs.Items(), Texts(10, Home()));
     for (int n = 1; n <= 10; ++n) EXPECT_EQ(Location(n), Home());
@@ -512,6 +516,31 @@ TEST_F(BrowserWindow, ClearingAnsweredNoRefillsAndYesEmptiesThePendingLists) {
     EXPECT_TRUE(engine_.SiteLinks.Empty());
     EXPECT_EQ(engine_.Users->LinkCount(), 0);
     EXPECT_EQ(engine_.History.Items(), Texts{Item(60001)});
+}
+
+// Deleting every link cannot be undone: Enter, pressed in haste, answers No.
+TEST_F(BrowserWindow, EnterOnTheQuestionToDeleteAllKeepsEveryLink) {
+    dialogs_.reset();
+    Follow("arash", {60011, 60012});
+    AddSiteLinks(60001, 60010);
+    TFBrowser& window = Open();
+    Click(window.BNext);  // page 2 active; 60012, on page 1, was read
+    const Texts members = engine_.Users->GetUser(1)->Links.Items();
+    const Texts pending = engine_.SiteLinks.Items();
+
+    std::string question;
+    WhenOpen<QMessageBox>([&](QMessageBox& box) {
+        question = box.text().toStdString();
+        QueueKey(&box, Qt::Key_Return);
+    });
+    Click(window.BDelete);
+    EXPECT_EQ(question, "You will lose all the links. Are you sure you want to do this?");
+    EXPECT_EQ(engine_.Users->GetUser(1)->Links.Items(), members);
+    EXPECT_EQ(engine_.SiteLinks.Items(), pending);
+    EXPECT_EQ(Info(), "11 links remaining");
+    // As after No: the pages are refilled and Page1 is active.
+    EXPECT_EQ(window.PageURLs[0], Item(60011));
+    EXPECT_EQ(Active(), 1);
 }
 
 TEST_F(BrowserWindow, AfterTheSettingsDialogTheCountIsNewAndThePagesAreAsTheyWere) {
@@ -552,15 +581,15 @@ TEST_F(BrowserWindow, OpenHandsThePagesAddressToTheUsersBrowser) {
 TEST_F(BrowserWindow, AnErrorOfTheSaveTimerIsReportedAndTheWindowStaysOpen) {
     TFBrowser& window = Open();
     std::filesystem::create_directory("links.txt");  // the history cannot be written
-    dialogs_.Answer(DialogButton::Ok);
+    dialogs_->Answer(DialogButton::Ok);
     testing::internal::CaptureStderr();
     QObject::connect(window.TimerSave, &QTimer::timeout, window.TimerSave, &QTimer::stop);
     window.TimerSave->setInterval(0);  // due at once, once
-    EXPECT_TRUE(WaitUntil([&] { return !dialogs_.Calls().empty(); }));
+    EXPECT_TRUE(WaitUntil([&] { return !dialogs_->Calls().empty(); }));
     const std::string errors = testing::internal::GetCapturedStderr();
-    ASSERT_EQ(dialogs_.Calls().size(), 1u);
-    EXPECT_EQ(dialogs_.Calls()[0].type, DialogKind::Error);
-    EXPECT_NE(errors.find(dialogs_.Calls()[0].text), std::string::npos);
+    ASSERT_EQ(dialogs_->Calls().size(), 1u);
+    EXPECT_EQ(dialogs_->Calls()[0].type, DialogKind::Error);
+    EXPECT_NE(errors.find(dialogs_->Calls()[0].text), std::string::npos);
     EXPECT_TRUE(Logged("Saving"));
     EXPECT_TRUE(window.isVisible());
 }
