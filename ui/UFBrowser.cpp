@@ -2,6 +2,7 @@
 
 #include <fmt/printf.h>
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -128,7 +129,15 @@ void TFBrowser::ConnectHandlers() {
     };
     bind(BNext, &TFBrowser::BNextClick);
     bind(BOpen, &TFBrowser::BOpenClick);
-    bind(BRefresh, &TFBrowser::BRefreshClick);
+    connect(BRefresh, &QToolButton::clicked, this, [this] {
+        Guarded([this] { BRefreshClick(); });
+        // Closed during the refresh: now that it is over, and its error, if
+        // any, has been reported, the window closes.
+        if (closeAfterRefresh_) {
+            closeAfterRefresh_ = false;
+            close();
+        }
+    });
     bind(BDelete, &TFBrowser::BDeleteClick);
     bind(BSetting, &TFBrowser::BSettingClick);
     bind(BAbout, &TFBrowser::BAboutClick);
@@ -169,6 +178,19 @@ void TFBrowser::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // Only when the window is shown, not when the desktop brings it back.
     if (!event->spontaneous()) Guarded([this] { FormShow(); });
+}
+
+// The refresh runs inside this window's own handler, from which the window's
+// modal loop is left only once it returns. Hidden at once, the window would
+// leave the user with the lone progress window for as long as the downloads
+// take, as if the program had crashed; it stays, its controls switched off.
+void TFBrowser::closeEvent(QCloseEvent* event) {
+    if (refreshing_) {
+        closeAfterRefresh_ = true;
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 TFBrowser::~TFBrowser() {
@@ -312,13 +334,17 @@ void TFBrowser::EnableControls(bool value) {
 
 void TFBrowser::BRefreshClick() {
     EnableControls(false);
+    refreshing_ = true;
     try {
         Engine->RefreshAll();
     } catch (...) {
         // The error is reported, and the window must stay usable after it.
+        refreshing_ = false;
         EnableControls(true);
         throw;
     }
+    refreshing_ = false;
+    if (closeAfterRefresh_) return;  // the pages would load only to be closed
     EnableControls(true);
     FillPages();
 }

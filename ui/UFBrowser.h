@@ -69,6 +69,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Esc and the close box during a refresh: the window closes once it is over.
+    void closeEvent(QCloseEvent* event) override;
     // The window sees every key pressed in it before its controls (key preview).
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -99,4 +101,6 @@ private:
     void SetPageCaption(int n, const char* caption);
 
     std::vector<QObject*> components_;
+    bool refreshing_ = false;
+    bool closeAfterRefresh_ = false;
 };

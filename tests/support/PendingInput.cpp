@@ -34,3 +34,8 @@ void QueueKey(QWidget* widget, int key) {
         QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
             window, type, key, Qt::NoModifier, text);
 }
+
+void QueueCloseRequest(QWidget* widget) {
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        widget->window()->windowHandle());
+}

@@ -14,3 +14,6 @@ void QueueWheelAt(QWidget* widget, const QPoint& point, int notches);
 // Queues a press and release of Key (no modifiers) to the window of Widget,
 // whose focus widget receives it once the application processes user input.
 void QueueKey(QWidget* widget, int key);
+// Queues the window system's request to close the window of Widget, as its
+// close box sends it.
+void QueueCloseRequest(QWidget* widget);

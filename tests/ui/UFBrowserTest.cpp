@@ -481,6 +481,98 @@ TEST_F(BrowserWindow, StopEndsARefreshStartedFromTheModalWindow) {
     EXPECT_EQ(engine_.Users->GetUser(1)->Links.Count(), 9);
 }
 
+// Tells of the events that Watched receives, before it handles them.
+class EventWatch : public QObject {
+public:
+    EventWatch(QObject* watched, std::function<void(QEvent::Type)> seen)
+        : watched_(watched), seen_(std::move(seen)) {
+        watched_->installEventFilter(this);
+    }
+    ~EventWatch() override {
+        if (watched_) watched_->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        seen_(event->type());
+        return false;
+    }
+
+private:
+    QPointer<QObject> watched_;
+    std::function<void(QEvent::Type)> seen_;
+};
+
+// How the user closes the browser window: Esc, or the close box.
+using CloseWay = void (*)(QWidget*);
+void PressEsc(QWidget* window) {
+    QueueKey(window, Qt::Key_Escape);
+}
+
+class BrowserWindowClosedDuringARefresh : public BrowserWindow,
+                                          public ::testing::WithParamInterface<CloseWay> {};
+
+// A refresh on a slow site can take minutes. Closed meanwhile, the window stays
+// on screen until the refresh is over, then closes; the save that follows, as
+// at every end of the program, holds every link the refresh found.
+TEST_P(BrowserWindowClosedDuringARefresh, StaysUntilTheRefreshEndsAndNothingIsLost) {
+    FollowOnSite("arash", "arash-page-1.html", site_.BaseUrl() + "permlink/2009/4/26/60011");
+    ServeEmptyListings();
+    site_.Slow("/links/recent/all/1", std::chrono::milliseconds(1500),
+               ReadWholeFile(VELKARO_FIXTURES "listing/sites-recent-1.html"));
+    engine_.Sites.Add("blog.invalid");
+    engine_.DataDir = temp_.Path();
+
+    std::vector<std::string> seen;
+    std::unique_ptr<EventWatch> windowWatch;
+    EventWatch progressWatch(progress_.Window(), [&](QEvent::Type type) {
+        if (type == QEvent::Hide) seen.push_back("refresh over");
+    });
+    // The user closes the window as soon as the progress window shows.
+    WhenOpen<TFWorking>([&](TFWorking&) {
+        auto* window = qobject_cast<TFBrowser*>(QApplication::activeModalWidget());
+        if (!window) return;
+        windowWatch = std::make_unique<EventWatch>(window, [&seen](QEvent::Type type) {
+            if (type == QEvent::Close) seen.push_back("close");
+            if (type == QEvent::Hide) seen.push_back("window hidden");
+        });
+        GetParam()(window);
+    });
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<TFBrowser*>(QApplication::activeModalWidget());
+        if (!window) {
+            ADD_FAILURE() << "the browser window is not the modal window";
+            return;
+        }
+        EXPECT_TRUE(WaitUntil([&] { return AllDone(*window); }));
+        QueueClick(window->BRefresh);
+    });
+    engine_.ShowBrowser();
+    // Closed during the refresh, the window stayed until the refresh was over.
+    EXPECT_EQ(seen, (Texts{"close", "refresh over", "close", "window hidden"}));
+
+    engine_.Save();  // as the program does once the window has closed
+    const auto permalink = [&](int day, int n) {
+        return site_.BaseUrl() + "permlink/2009/4/" + std::to_string(day) + "/" + std::to_string(n);
+    };
+    const std::string history = ReadWholeFile("links.txt");
+    const std::string settings = ReadWholeFile(temp_ / InfoFileName);
+    for (int n = 60012; n <= 60020; ++n) {
+        EXPECT_NE(history.find("/" + std::to_string(n) + "\r\n"), std::string::npos) << n;
+        EXPECT_NE(settings.find("/" + std::to_string(n) + "\r\n"), std::string::npos) << n;
+    }
+    for (const std::string& link : {permalink(6, 70101), permalink(5, 70103)}) {
+        EXPECT_NE(history.find(link + "\r\n"), std::string::npos) << link;
+        EXPECT_NE(settings.find(link + "\r\n"), std::string::npos) << link;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ByEscOrTheCloseBox, BrowserWindowClosedDuringARefresh,
+                         ::testing::Values(&PressEsc, &QueueCloseRequest),
+                         [](const ::testing::TestParamInfo<CloseWay>& way) {
+                             return way.param == &PressEsc ? "Esc" : "CloseBox";
+                         });
+
 TEST_F(BrowserWindow, ClearingAnsweredNoRefillsAndYesEmptiesThePendingLists) {
     Follow("arash", {60011, 60012});
     AddSiteLinks(60001, 60010);
