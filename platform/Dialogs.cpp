@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "ApplicationTitle.h"
+
 namespace {
 
 bool Offers(const std::vector<DialogButton>& buttons, DialogButton button) {
@@ -40,7 +42,7 @@ std::pair<QMessageBox::Icon, QString> Look(DialogKind kind) {
         case DialogKind::Plain:
             break;
     }
-    return {QMessageBox::NoIcon, QGuiApplication::applicationDisplayName()};
+    return {QMessageBox::NoIcon, QString::fromUtf8(ApplicationTitle())};
 }
 
 // The window the box belongs to, so it opens over it and blocks it.

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "engine/UVelkaro.h"
+#include "platform/ApplicationTitle.h"
 #include "platform/Dialogs.h"
 #include "platform/IntConvert.h"
 #include "platform/WebBrowser.h"
@@ -201,7 +202,7 @@ TFBrowser::~TFBrowser() {
 // ---- Behaviour ----------------------------------------------------------------
 
 void TFBrowser::FormCreate() {
-    setWindowTitle(QGuiApplication::applicationDisplayName());
+    setWindowTitle(QString::fromUtf8(ApplicationTitle()));
     PageURLs.Clear();
     PageCount = ThePages->count();
     Log->AddFmt("%d pages exist.", {PageCount}, 2);

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "platform/ApplicationTitle.h"
 #include "platform/Dialogs.h"
 
 namespace {
@@ -71,7 +72,7 @@ TEST(QtDialogs, EscapeAnswersTheSafeButtonAndMarkupIsShownAsTyped) {
         caption = dialog->windowTitle();
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
-    QGuiApplication::setApplicationDisplayName("The Title");
+    SetApplicationTitle("The Title");
     EXPECT_EQ(CurrentDialogs().Message(DialogKind::Plain, "I cannot download it, sorry.", {}),
               DialogButton::Ok);
     EXPECT_EQ(caption, "The Title");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -14,11 +15,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/UVelkaro.h"
+#include "platform/ApplicationTitle.h"
 #include "platform/WebBrowser.h"
 #include "support/EventWait.h"
 #include "support/FakeOpener.h"
@@ -26,6 +29,7 @@
 #include "support/LogCapture.h"
 #include "support/PendingInput.h"
 #include "support/ScriptedDialogs.h"
+#include "support/WindowTitle.h"
 #include "toolbox/UProgress.h"
 #include "toolbox/UWorking.h"
 #include "toolbox/Utools.h"
@@ -33,6 +37,7 @@
 #include "ui/SpeedButton.h"
 #include "ui/UFBrowser.h"
 #include "ui/UFVSetting.h"
+#include "ui/UVelkaroAbout.h"
 
 namespace {
 
@@ -87,7 +92,7 @@ class BrowserWindow : public ::testing::Test {
 protected:
     BrowserWindow() {
         SetEdition(1);
-        QApplication::setApplicationDisplayName(QString::fromStdString(ProgramTitle));
+        SetApplicationTitle(ProgramTitle);
         Progress = &progress_;
         site_.Serve("/", "<html><head><title>Home</title></head><body>Home</body></html>");
         engine_.Address = site_.BaseUrl();
@@ -608,6 +613,48 @@ TEST_F(BrowserWindow, ClearingAnsweredNoRefillsAndYesEmptiesThePendingLists) {
     EXPECT_TRUE(engine_.SiteLinks.Empty());
     EXPECT_EQ(engine_.Users->LinkCount(), 0);
     EXPECT_EQ(engine_.History.Items(), Texts{Item(60001)});
+}
+
+// Each box shows its own caption, exactly, as the window manager gets it; the
+// browser window shows the application's title.
+TEST_F(BrowserWindow, EveryWindowShowsItsOwnCaption) {
+    dialogs_.reset();
+    TFBrowser& window = Open();
+    std::map<std::string, std::string> captions;
+    const auto note = [&captions](const char* box, const QWidget& shown) {
+        captions[box] = WindowManagerTitle(&shown);
+    };
+    note("browser", window);
+
+    // The settings dialog, and in it the input box of Add: cancelled.
+    WhenOpen<TFVSetting>([&](TFVSetting& settings) {
+        note("settings", settings);
+        WhenOpen<QInputDialog>([&](QInputDialog& input) {
+            note("input", input);
+            QueueKey(&input, Qt::Key_Escape);
+            QueueClick(settings.Button1);
+        });
+        QueueClick(settings.CAdd);
+    });
+    Click(window.BSetting);
+    // The question before deleting every link: answered No by Esc.
+    WhenOpen<QMessageBox>([&](QMessageBox& box) {
+        note("confirmation", box);
+        QueueKey(&box, Qt::Key_Escape);
+    });
+    Click(window.BDelete);
+    WhenOpen<TFVelkaroAbout>([&](TFVelkaroAbout& about) {
+        note("about", about);
+        QueueClick(about.COK);
+    });
+    Click(window.BAbout);
+
+    EXPECT_EQ(captions, (std::map<std::string, std::string>{{"browser", "Velkaro 2.3"},
+                                                            {"settings", "Settings"},
+                                                            {"input", "New User"},
+                                                            {"confirmation", "Confirm"},
+                                                            {"about", "About"}}));
+    EXPECT_EQ(engine_.Users->Count(), 0);
 }
 
 // Deleting every link cannot be undone: Enter, pressed in haste, answers No.
