@@ -262,8 +262,7 @@ void TFBrowser::UpdatePage(int n, int action) {
 }
 
 void TFBrowser::FillPages() {
-    Engine->PickLinks(PageURLs, PageCount, nullptr);
-    while (PageURLs.Count() < PageCount) PageURLs.Add(Engine->Address);
+    Ring.Fill(*Engine);
     for (int n = 1; n <= PageCount; ++n) UpdatePage(n, 1);
     // From code: no page is left, so the link of the page active before stays pending.
     ThePages->SetActivePageIndex(0);
@@ -286,15 +285,7 @@ void TFBrowser::WebBrowserDocumentComplete(QObject* sender) {
 void TFBrowser::ThePagesChanging() {
     const int p = ThePages->ActivePageIndex() + 1;
     Log->AddFmt("Moving away from %dth page", {p}, 2);
-    Engine->RemoveLink(PageURLs[p - 1]);
-    PageURLs.Put(p - 1, Engine->NextLink(&PageURLs).value_or(Engine->Address));
-    const int count = PageURLs.Count();
-    // Half the ring, an exact half going to the even neighbour.
-    int half = count / 2;
-    if (count % 2 == 1 && half % 2 == 1) ++half;
-    int target = p - half;
-    if (target < 1) target += count;
-    UpdatePage(target, 1);
+    UpdatePage(Ring.Leave(*Engine, p), 1);
     UpdateInfo();
 }
 
