@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "ApplicationTitle.h"
+
 namespace {
 
 bool Offers(const std::vector<DialogButton>& buttons, DialogButton button) {
@@ -41,7 +43,7 @@ std::pair<QMessageBox::Icon, QString> Look(DialogKind kind) {
         case DialogKind::Plain:
             break;
     }
-    return {QMessageBox::NoIcon, QGuiApplication::applicationDisplayName()};
+    return {QMessageBox::NoIcon, QString::fromUtf8(ApplicationTitle())};
 }
 
 // The window the box belongs to, so it opens over it and blocks it.
@@ -54,20 +56,14 @@ class QtDialogs : public Dialogs {
 public:
     DialogButton Message(DialogKind kind, const std::string& text,
                          const std::vector<DialogButton>& buttons) override {
-        const std::vector<DialogButton> offered =
-            buttons.empty() ? std::vector<DialogButton>{DialogButton::Ok} : buttons;
-        const auto [icon, caption] = Look(kind);
-        QMessageBox box(icon, caption, QString::fromUtf8(text), QMessageBox::NoButton,
-                        DialogParent());
-        // Texts carry names the user typed; they are shown as typed, never as markup.
-        box.setTextFormat(Qt::PlainText);
-        for (DialogButton button : offered) box.addButton(ToQt(button));
-        box.setEscapeButton(box.button(ToQt(EscapeButton(offered))));
-        box.exec();
-        for (DialogButton button : offered) {
-            if (box.clickedButton() == box.button(ToQt(button))) return button;
-        }
-        return EscapeButton(offered);
+        const std::vector<DialogButton> offered = Offered(buttons);
+        return Show(kind, text, offered, offered.front());
+    }
+
+    DialogButton MessageWithDefault(DialogKind kind, const std::string& text,
+                                    const std::vector<DialogButton>& buttons,
+                                    DialogButton defaultButton) override {
+        return Show(kind, text, Offered(buttons), defaultButton);
     }
 
     InputAnswer Input(const std::string& caption, const std::string& prompt,
@@ -81,11 +77,38 @@ public:
     }
 
     void Beep() override { QApplication::beep(); }
+
+private:
+    static std::vector<DialogButton> Offered(const std::vector<DialogButton>& buttons) {
+        return buttons.empty() ? std::vector<DialogButton>{DialogButton::Ok} : buttons;
+    }
+
+    static DialogButton Show(DialogKind kind, const std::string& text,
+                             const std::vector<DialogButton>& offered, DialogButton defaultButton) {
+        const auto [icon, caption] = Look(kind);
+        QMessageBox box(icon, caption, QString::fromUtf8(text), QMessageBox::NoButton,
+                        DialogParent());
+        // Texts carry names the user typed; they are shown as typed, never as markup.
+        box.setTextFormat(Qt::PlainText);
+        for (DialogButton button : offered) box.addButton(ToQt(button));
+        box.setDefaultButton(ToQt(defaultButton));
+        box.setEscapeButton(box.button(ToQt(EscapeButton(offered))));
+        box.exec();
+        for (DialogButton button : offered) {
+            if (box.clickedButton() == box.button(ToQt(button))) return button;
+        }
+        return EscapeButton(offered);
+    }
 };
 
 Dialogs* installed = nullptr;
 
 }  // namespace
+
+DialogButton Dialogs::MessageWithDefault(DialogKind kind, const std::string& text,
+                                         const std::vector<DialogButton>& buttons, DialogButton) {
+    return Message(kind, text, buttons);
+}
 
 Dialogs& CurrentDialogs() {
     static QtDialogs qtDialogs;

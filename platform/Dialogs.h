@@ -31,11 +31,18 @@ public:
     virtual ~Dialogs() = default;
 
     // Shows text (UTF-8) with the given buttons, in that order (OK alone when
-    // none is given), and returns the button pressed. Escape and the close box
-    // answer the box's escape button: Cancel when offered, else No when
-    // offered, else the last button.
+    // none is given), and returns the button pressed. Enter presses the first
+    // button. Escape and the close box answer the box's escape button: Cancel
+    // when offered, else No when offered, else the last button.
     virtual DialogButton Message(DialogKind kind, const std::string& text,
                                  const std::vector<DialogButton>& buttons) = 0;
+
+    // The same box with DefaultButton, one of Buttons, as the button that Enter
+    // presses: for a question whose first answer cannot be undone. Dialogs
+    // that answer in place of a person may leave it to Message, as this one does.
+    virtual DialogButton MessageWithDefault(DialogKind kind, const std::string& text,
+                                            const std::vector<DialogButton>& buttons,
+                                            DialogButton defaultButton);
 
     // Asks for one line of text, starting from initial, with OK and Cancel.
     virtual InputAnswer Input(const std::string& caption, const std::string& prompt,

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/ProgramModules.h"
+#include "engine/UPageRing.h"
 #include "engine/UQuandelorLinks.h"
 #include "engine/UVelkaro.h"
 #include "platform/Dialogs.h"
@@ -182,21 +183,19 @@ int Pick(MVelkaro& engine, const std::vector<std::string>& arguments) {
 
 // The browser window's ring of ten pages, without the pages: the fill, then K
 // departures in Next order from page 1, each printing the address it leaves.
+// Which page would load now is the window's concern.
 int Read(MVelkaro& engine, const std::vector<std::string>& arguments) {
-    constexpr int kPages = 10;
     const int departures = CountArgument(arguments);
     engine.Load();
-    StringList pages;
-    engine.PickLinks(pages, kPages);
-    while (pages.Count() < kPages) pages.Add(engine.Address);
-    int current = 0;
+    MPageRing ring;
+    ring.PageCount = 10;
+    ring.Fill(engine);
+    int page = 1;
     for (int k = 0; k < departures; ++k) {
-        const std::string left = pages[current];
-        engine.RemoveLink(left);
-        // The pages' addresses, the one being left included, are not offered again.
-        pages.Put(current, engine.NextLink(&pages).value_or(engine.Address));
+        const std::string left = ring.PageURLs[page - 1];
+        ring.Leave(engine, page);
         std::printf("%s\n", left.c_str());
-        current = (current + 1) % kPages;
+        page = page % ring.PageCount + 1;
     }
     engine.Save();
     return 0;

@@ -2,10 +2,11 @@
 
 #include <QEvent>
 #include <QTabBar>
+#include <QWheelEvent>
 
 namespace {
 
-// Input through which a user switches tabs: clicks, keys, the mouse wheel.
+// Input through which a user switches tabs: clicks and keys.
 bool IsUserInput(const QEvent* event) {
     switch (event->type()) {
         case QEvent::MouseButtonPress:
@@ -15,7 +16,6 @@ bool IsUserInput(const QEvent* event) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
         case QEvent::ShortcutOverride:
-        case QEvent::Wheel:
         case QEvent::TouchBegin:
         case QEvent::TouchUpdate:
         case QEvent::TouchEnd:
@@ -40,12 +40,17 @@ private:
 
 }  // namespace
 
-// The tabs, whose clicks, keys and wheel turns are the user's.
+// The tabs, whose clicks and keys are the user's.
 class TPageControl::TabBar : public QTabBar {
 public:
     explicit TabBar(TPageControl& control) : QTabBar(&control), control_(control) {}
 
 protected:
+    // Qt's tabs switch on a wheel turn. The pages lie right under the tabs, so
+    // a turn over them is mostly a reader's scroll that went astray, and
+    // leaving a page counts its link as read: the wheel switches nothing.
+    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+
     // Only the user's input concerns the control: other events come also
     // while the control is being destroyed.
     bool event(QEvent* event) override {

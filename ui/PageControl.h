@@ -3,10 +3,10 @@
 #include <QTabWidget>
 
 // The tabbed page control. Changing is raised before and Change after a switch
-// that the user makes (a click on a tab, the keyboard, the mouse wheel over
-// the tabs), and neither for a switch made from code (SetActivePageIndex or
-// anything else that sets the current page). While Changing runs, the page
-// being left is still the active one. A switch is never refused.
+// that the user makes (a click on a tab, the keyboard), and neither for a
+// switch made from code (SetActivePageIndex or anything else that sets the
+// current page). While Changing runs, the page being left is still the active
+// one. A switch is never refused. The mouse wheel over the tabs switches nothing.
 class TPageControl : public QTabWidget {
     Q_OBJECT
 

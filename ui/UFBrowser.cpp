@@ -2,6 +2,7 @@
 
 #include <fmt/printf.h>
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 #include <cstring>
 
 #include "engine/UVelkaro.h"
+#include "platform/ApplicationTitle.h"
 #include "platform/Dialogs.h"
 #include "platform/IntConvert.h"
 #include "platform/WebBrowser.h"
@@ -128,7 +130,15 @@ void TFBrowser::ConnectHandlers() {
     };
     bind(BNext, &TFBrowser::BNextClick);
     bind(BOpen, &TFBrowser::BOpenClick);
-    bind(BRefresh, &TFBrowser::BRefreshClick);
+    connect(BRefresh, &QToolButton::clicked, this, [this] {
+        Guarded([this] { BRefreshClick(); });
+        // Closed during the refresh: now that it is over, and its error, if
+        // any, has been reported, the window closes.
+        if (closeAfterRefresh_) {
+            closeAfterRefresh_ = false;
+            close();
+        }
+    });
     bind(BDelete, &TFBrowser::BDeleteClick);
     bind(BSetting, &TFBrowser::BSettingClick);
     bind(BAbout, &TFBrowser::BAboutClick);
@@ -171,6 +181,19 @@ void TFBrowser::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) Guarded([this] { FormShow(); });
 }
 
+// The refresh runs inside this window's own handler, from which the window's
+// modal loop is left only once it returns. Hidden at once, the window would
+// leave the user with the lone progress window for as long as the downloads
+// take, as if the program had crashed; it stays, its controls switched off.
+void TFBrowser::closeEvent(QCloseEvent* event) {
+    if (refreshing_) {
+        closeAfterRefresh_ = true;
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
 TFBrowser::~TFBrowser() {
     qApp->removeEventFilter(this);
     Guarded([this] { FormDestroy(); });
@@ -179,7 +202,7 @@ TFBrowser::~TFBrowser() {
 // ---- Behaviour ----------------------------------------------------------------
 
 void TFBrowser::FormCreate() {
-    setWindowTitle(QGuiApplication::applicationDisplayName());
+    setWindowTitle(QString::fromUtf8(ApplicationTitle()));
     PageURLs.Clear();
     PageCount = ThePages->count();
     Log->AddFmt("%d pages exist.", {PageCount}, 2);
@@ -239,8 +262,7 @@ void TFBrowser::UpdatePage(int n, int action) {
 }
 
 void TFBrowser::FillPages() {
-    Engine->PickLinks(PageURLs, PageCount, nullptr);
-    while (PageURLs.Count() < PageCount) PageURLs.Add(Engine->Address);
+    Ring.Fill(*Engine);
     for (int n = 1; n <= PageCount; ++n) UpdatePage(n, 1);
     // From code: no page is left, so the link of the page active before stays pending.
     ThePages->SetActivePageIndex(0);
@@ -263,15 +285,7 @@ void TFBrowser::WebBrowserDocumentComplete(QObject* sender) {
 void TFBrowser::ThePagesChanging() {
     const int p = ThePages->ActivePageIndex() + 1;
     Log->AddFmt("Moving away from %dth page", {p}, 2);
-    Engine->RemoveLink(PageURLs[p - 1]);
-    PageURLs.Put(p - 1, Engine->NextLink(&PageURLs).value_or(Engine->Address));
-    const int count = PageURLs.Count();
-    // Half the ring, an exact half going to the even neighbour.
-    int half = count / 2;
-    if (count % 2 == 1 && half % 2 == 1) ++half;
-    int target = p - half;
-    if (target < 1) target += count;
-    UpdatePage(target, 1);
+    UpdatePage(Ring.Leave(*Engine, p), 1);
     UpdateInfo();
 }
 
@@ -312,21 +326,27 @@ void TFBrowser::EnableControls(bool value) {
 
 void TFBrowser::BRefreshClick() {
     EnableControls(false);
+    refreshing_ = true;
     try {
         Engine->RefreshAll();
     } catch (...) {
         // The error is reported, and the window must stay usable after it.
+        refreshing_ = false;
         EnableControls(true);
         throw;
     }
+    refreshing_ = false;
+    if (closeAfterRefresh_) return;  // the pages would load only to be closed
     EnableControls(true);
     FillPages();
 }
 
 void TFBrowser::BDeleteClick() {
-    if (CurrentDialogs().Message(DialogKind::Confirmation,
-                                 "You will lose all the links. Are you sure you want to do this?",
-                                 {DialogButton::Yes, DialogButton::No}) == DialogButton::Yes) {
+    // No is the default: Enter, pressed in haste, must not clear what cannot be restored.
+    if (CurrentDialogs().MessageWithDefault(
+            DialogKind::Confirmation,
+            "You will lose all the links. Are you sure you want to do this?",
+            {DialogButton::Yes, DialogButton::No}, DialogButton::No) == DialogButton::Yes) {
         Engine->Users->ClearLinks();
         Engine->SiteLinks.Clear();
         UpdateInfo();

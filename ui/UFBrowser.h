@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <vector>
 
+#include "engine/UPageRing.h"
 #include "platform/StringList.h"
 
 class MVelkaro;
@@ -50,8 +51,10 @@ public:
     int ComponentCount() const { return static_cast<int>(components_.size()); }
     QObject* Components(int index) const { return components_.at(static_cast<std::size_t>(index)); }
 
-    int PageCount = 0;
-    StringList PageURLs;
+    // The ring's addresses and rules; the window shows the ring and follows it.
+    MPageRing Ring;
+    int& PageCount = Ring.PageCount;
+    StringList& PageURLs = Ring.PageURLs;
     MVelkaro* Engine = nullptr;  // not owned; set before the window shows
     std::vector<WebBrowser*> Browsers;
     std::vector<QWidget*> Pages;
@@ -69,6 +72,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Esc and the close box during a refresh: the window closes once it is over.
+    void closeEvent(QCloseEvent* event) override;
     // The window sees every key pressed in it before its controls (key preview).
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -99,4 +104,6 @@ private:
     void SetPageCaption(int n, const char* caption);
 
     std::vector<QObject*> components_;
+    bool refreshing_ = false;
+    bool closeAfterRefresh_ = false;
 };

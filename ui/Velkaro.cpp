@@ -6,6 +6,7 @@
 
 #include "engine/ProgramModules.h"
 #include "engine/UVelkaro.h"
+#include "platform/ApplicationTitle.h"
 #include "platform/WebBrowser.h"
 #include "toolbox/ULog.h"
 #include "ui/Pictures.h"
@@ -19,7 +20,7 @@ void Main() {
     SetEdition(1);
     // The application's title: the browser window's caption, and the caption
     // of plain message boxes.
-    QApplication::setApplicationDisplayName(QString::fromStdString(ProgramTitle));
+    SetApplicationTitle(ProgramTitle);
 
     Log = new MLog();
     Log->Start(1);

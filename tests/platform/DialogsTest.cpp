@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "platform/ApplicationTitle.h"
 #include "platform/Dialogs.h"
 
 namespace {
@@ -71,10 +72,25 @@ TEST(QtDialogs, EscapeAnswersTheSafeButtonAndMarkupIsShownAsTyped) {
         caption = dialog->windowTitle();
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
-    QGuiApplication::setApplicationDisplayName("The Title");
+    SetApplicationTitle("The Title");
     EXPECT_EQ(CurrentDialogs().Message(DialogKind::Plain, "I cannot download it, sorry.", {}),
               DialogButton::Ok);
     EXPECT_EQ(caption, "The Title");
+}
+
+// Enter presses the box's default button: the first one, unless another is named.
+TEST(QtDialogs, EnterAnswersTheFirstButtonOrTheDefaultOneNamed) {
+    const std::vector<DialogButton> yesNo{DialogButton::Yes, DialogButton::No};
+    WhenDialogShows([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
+    EXPECT_EQ(CurrentDialogs().Message(DialogKind::Confirmation, "Go on?", yesNo),
+              DialogButton::Yes);
+
+    for (DialogButton named : yesNo) {
+        WhenDialogShows([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
+        EXPECT_EQ(
+            CurrentDialogs().MessageWithDefault(DialogKind::Confirmation, "Go on?", yesNo, named),
+            named);
+    }
 }
 
 TEST(QtDialogs, InputBoxReturnsTheEditedTextOnOkAndTheInitialTextOnCancel) {

@@ -20,10 +20,22 @@ void QueueClickAt(QWidget* widget, const QPoint& point) {
             window, local, global, buttons, Qt::LeftButton, type);
 }
 
+void QueueWheelAt(QWidget* widget, const QPoint& point, int notches) {
+    constexpr int kNotch = 120;  // eighths of a degree: one step of a common wheel
+    QWindowSystemInterface::handleWheelEvent(
+        widget->window()->windowHandle(), widget->mapTo(widget->window(), point),
+        widget->mapToGlobal(point), QPoint(), QPoint(0, notches * kNotch));
+}
+
 void QueueKey(QWidget* widget, int key) {
     QWindow* window = widget->window()->windowHandle();
     const QString text = key == Qt::Key_Escape ? QString(QChar(27)) : QString();
     for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
         QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
             window, type, key, Qt::NoModifier, text);
+}
+
+void QueueCloseRequest(QWidget* widget) {
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        widget->window()->windowHandle());
 }

@@ -6,7 +6,10 @@
 // Environment:
 //   VELKARO_SCRIPT   what the user does in the browser window once every page
 //                    is done: "close" (Esc at once; the default), "whole-run"
-//                    (next, refresh, next, next, Esc), "memory" (Next 200
+//                    (next, refresh, next, next, Esc), "captions" (the
+//                    captions, as the window manager gets them, of the
+//                    browser window, the settings dialog and the about box,
+//                    each dialog closed by its OK button), "memory" (Next 200
 //                    times, the memory of the program and its browser
 //                    processes written after 20 and after 200), "picture"
 //                    (refresh, next, then the window as the display shows
@@ -19,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
@@ -34,9 +38,12 @@
 #include "platform/Dialogs.h"
 #include "support/EventWait.h"
 #include "support/PendingInput.h"
+#include "support/WindowTitle.h"
 #include "ui/PageControl.h"
 #include "ui/SpeedButton.h"
 #include "ui/UFBrowser.h"
+#include "ui/UFVSetting.h"
+#include "ui/UVelkaroAbout.h"
 
 namespace {
 
@@ -173,6 +180,37 @@ void WholeRun(TFBrowser& window) {
     Close(window);
 }
 
+void SayCaption(const QWidget* shown) {
+    Say("caption \"" + WindowManagerTitle(shown) + "\"");
+}
+
+// Opens a dialog of class Dialog by Button, tells its caption once it shows,
+// and closes it by its button OK.
+template <typename Dialog>
+void CaptionOf(TFBrowser& window, QWidget* button, QPushButton* Dialog::*ok) {
+    auto* poll = new QTimer(QCoreApplication::instance());
+    QObject::connect(poll, &QTimer::timeout, [poll, ok] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<Dialog*>(top);
+            if (!dialog || !dialog->isVisible()) continue;
+            poll->stop();
+            poll->deleteLater();
+            SayCaption(dialog);
+            QueueClick(dialog->*ok);
+            return;
+        }
+    });
+    poll->start(5);
+    Click(window, button);
+}
+
+void Captions(TFBrowser& window) {
+    SayCaption(&window);
+    CaptionOf(window, window.BSetting, &TFVSetting::Button1);
+    CaptionOf(window, window.BAbout, &TFVelkaroAbout::COK);
+    Close(window);
+}
+
 void Memory(TFBrowser& window) {
     for (int presses = 1; presses <= 200; ++presses) {
         QueueClick(window.BNext);
@@ -208,6 +246,8 @@ void Play() {
     Say("all pages done");
     if (script == "whole-run")
         WholeRun(*window);
+    else if (script == "captions")
+        Captions(*window);
     else if (script == "memory")
         Memory(*window);
     else if (script == "picture")

@@ -45,10 +45,12 @@ protected:
         return StartIn(currentFolder_.Path(), answers);
     }
 
-    ProgramRun StartIn(const std::string& folder, const std::string& answers = "") {
+    ProgramRun StartIn(const std::string& folder, const std::string& answers = "",
+                       const std::string& script = "close") {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("VELKARO_ANSWERS", QString::fromStdString(answers));
+        environment.insert("VELKARO_SCRIPT", QString::fromStdString(script));
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(QString::fromStdString(folder));
         process.start(QString::fromStdString(program_), {});
@@ -152,6 +154,22 @@ TEST_F(ProgramCopy, ClosingTheWindowAtOnceSavesAndEndsInOrder) {
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[log.size() - 2], "Engine closed off");
     EXPECT_EQ(log[log.size() - 1], "Quitting");
+}
+
+// The program's own start gives the browser window the application's title,
+// and no other window's caption takes it on, as the window manager gets them.
+TEST_F(ProgramCopy, EveryWindowShowsItsOwnCaption) {
+    Install(true);
+    WriteWholeFile(programFolder_ / "Info.ini", kSettings);
+    const ProgramRun run = StartIn(currentFolder_.Path(), "", "captions");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.output.find("velkaro-scripted: caption \"Velkaro 2.3\"\n"
+                              "velkaro-scripted: click BSetting\n"
+                              "velkaro-scripted: caption \"Settings\"\n"
+                              "velkaro-scripted: click BAbout\n"
+                              "velkaro-scripted: caption \"About\"\n"),
+              std::string::npos)
+        << run.output;
 }
 
 // An error in the start ends the program there: reported, a failure status,

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
@@ -13,10 +15,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/UVelkaro.h"
+#include "platform/ApplicationTitle.h"
 #include "platform/WebBrowser.h"
 #include "support/EventWait.h"
 #include "support/FakeOpener.h"
@@ -24,6 +29,7 @@
 #include "support/LogCapture.h"
 #include "support/PendingInput.h"
 #include "support/ScriptedDialogs.h"
+#include "support/WindowTitle.h"
 #include "toolbox/UProgress.h"
 #include "toolbox/UWorking.h"
 #include "toolbox/Utools.h"
@@ -31,6 +37,7 @@
 #include "ui/SpeedButton.h"
 #include "ui/UFBrowser.h"
 #include "ui/UFVSetting.h"
+#include "ui/UVelkaroAbout.h"
 
 namespace {
 
@@ -85,7 +92,7 @@ class BrowserWindow : public ::testing::Test {
 protected:
     BrowserWindow() {
         SetEdition(1);
-        QApplication::setApplicationDisplayName(QString::fromStdString(ProgramTitle));
+        SetApplicationTitle(ProgramTitle);
         Progress = &progress_;
         site_.Serve("/", "<html><head><title>Home</title></head><body>Home</body></html>");
         engine_.Address = site_.BaseUrl();
@@ -176,7 +183,9 @@ protected:
     ScratchFolder temp_;
     LogCapture log_{2};
     MProgress progress_;
-    ScriptedDialogs dialogs_;
+    // Stands in for the user at every box, unless a test resets it to see the
+    // toolkit's own boxes and answer them with real input.
+    std::optional<ScriptedDialogs> dialogs_{std::in_place};
     MVelkaro engine_;
     std::unique_ptr<TFBrowser> window_;
 };
@@ -299,15 +308,15 @@ TEST_F(BrowserWindow, KeepsItsPlaceAndSizeInItsPositionFile) {
 
     // A damaged file is reported; the window is made all the same.
     WriteWholeFile("fbrowser.ini", "[Location]\r\nLeft=forty\r\n");
-    dialogs_.Answer(DialogButton::Ok);
+    dialogs_->Answer(DialogButton::Ok);
     testing::internal::CaptureStderr();
     TFBrowser& again = Create();
     const std::string errors = testing::internal::GetCapturedStderr();
     const std::string message = "'forty' is not a valid integer value\nin file \"" +
                                 (std::filesystem::current_path() / "fbrowser.ini").string() +
                                 "\", section \"location\", key \"left\"";
-    ASSERT_EQ(dialogs_.Calls().size(), 1u);
-    EXPECT_EQ(dialogs_.Calls()[0].text, message);
+    ASSERT_EQ(dialogs_->Calls().size(), 1u);
+    EXPECT_EQ(dialogs_->Calls()[0].text, message);
     EXPECT_EQ(errors, message + "\n");
     EXPECT_EQ(again.Browsers.size(), 10u);
     EXPECT_EQ(again.size(), QSize(1016, 498));
@@ -386,6 +395,32 @@ TEST_F(BrowserWindow, ATabChosenByTheUserLeavesThePageAndShowsTheChosenOne) {
     EXPECT_TRUE(WaitUntil([&] { return AllDone(window); }));
 }
 
+// The pages sit right under the tabs: a wheel turned over the tabs while
+// reading is an accident, and must not count a single link as read.
+TEST_F(BrowserWindow, AWheelTurnedOverTheTabsLeavesNoPage) {
+    AddSiteLinks(60001, 60013);
+    engine_.History.Add(Item(60001));
+    TFBrowser& window = Open();
+    Click(window.BNext);  // page 2 active: the wheel can turn either way
+    const Texts pages = window.PageURLs.Items();
+    const Texts pending = engine_.SiteLinks.Items();
+    const Texts history = engine_.History.Items();
+    const std::string info = Info();
+    QTabBar* tabs = window.ThePages->tabBar();
+
+    for (int notches : {-1, -1, -1, 1, 1, 1}) {
+        QueueWheelAt(tabs, tabs->tabRect(1).center(), notches);
+        QApplication::processEvents();
+        EXPECT_EQ(Active(), 2) << notches;
+    }
+    EXPECT_EQ(window.PageURLs.Items(), pages);
+    EXPECT_EQ(engine_.SiteLinks.Items(), pending);
+    EXPECT_EQ(engine_.History.Items(), history);
+    EXPECT_EQ(Info(), info);
+    EXPECT_TRUE(Loading(window).empty());
+    EXPECT_FALSE(Logged("Moving away from 2th page")) << log_.Text();
+}
+
 // The member's page 1 holds 60020 down to 60001; its last refresh stopped at 60011.
 TEST_F(BrowserWindow, RefreshGathersNewLinksAndRefillsThePagesFromPage1) {
     AddSiteLinks(50001, 50005);
@@ -455,6 +490,98 @@ TEST_F(BrowserWindow, StopEndsARefreshStartedFromTheModalWindow) {
     EXPECT_EQ(engine_.Users->GetUser(1)->Links.Count(), 9);
 }
 
+// Tells of the events that Watched receives, before it handles them.
+class EventWatch : public QObject {
+public:
+    EventWatch(QObject* watched, std::function<void(QEvent::Type)> seen)
+        : watched_(watched), seen_(std::move(seen)) {
+        watched_->installEventFilter(this);
+    }
+    ~EventWatch() override {
+        if (watched_) watched_->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        seen_(event->type());
+        return false;
+    }
+
+private:
+    QPointer<QObject> watched_;
+    std::function<void(QEvent::Type)> seen_;
+};
+
+// How the user closes the browser window: Esc, or the close box.
+using CloseWay = void (*)(QWidget*);
+void PressEsc(QWidget* window) {
+    QueueKey(window, Qt::Key_Escape);
+}
+
+class BrowserWindowClosedDuringARefresh : public BrowserWindow,
+                                          public ::testing::WithParamInterface<CloseWay> {};
+
+// A refresh on a slow site can take minutes. Closed meanwhile, the window stays
+// on screen until the refresh is over, then closes; the save that follows, as
+// at every end of the program, holds every link the refresh found.
+TEST_P(BrowserWindowClosedDuringARefresh, StaysUntilTheRefreshEndsAndNothingIsLost) {
+    FollowOnSite("arash", "arash-page-1.html", site_.BaseUrl() + "permlink/2009/4/26/60011");
+    ServeEmptyListings();
+    site_.Slow("/links/recent/all/1", std::chrono::milliseconds(1500),
+               ReadWholeFile(VELKARO_FIXTURES "listing/sites-recent-1.html"));
+    engine_.Sites.Add("blog.invalid");
+    engine_.DataDir = temp_.Path();
+
+    std::vector<std::string> seen;
+    std::unique_ptr<EventWatch> windowWatch;
+    EventWatch progressWatch(progress_.Window(), [&](QEvent::Type type) {
+        if (type == QEvent::Hide) seen.push_back("refresh over");
+    });
+    // The user closes the window as soon as the progress window shows.
+    WhenOpen<TFWorking>([&](TFWorking&) {
+        auto* window = qobject_cast<TFBrowser*>(QApplication::activeModalWidget());
+        if (!window) return;
+        windowWatch = std::make_unique<EventWatch>(window, [&seen](QEvent::Type type) {
+            if (type == QEvent::Close) seen.push_back("close");
+            if (type == QEvent::Hide) seen.push_back("window hidden");
+        });
+        GetParam()(window);
+    });
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<TFBrowser*>(QApplication::activeModalWidget());
+        if (!window) {
+            ADD_FAILURE() << "the browser window is not the modal window";
+            return;
+        }
+        EXPECT_TRUE(WaitUntil([&] { return AllDone(*window); }));
+        QueueClick(window->BRefresh);
+    });
+    engine_.ShowBrowser();
+    // Closed during the refresh, the window stayed until the refresh was over.
+    EXPECT_EQ(seen, (Texts{"close", "refresh over", "close", "window hidden"}));
+
+    engine_.Save();  // as the program does once the window has closed
+    const auto permalink = [&](int day, int n) {
+        return site_.BaseUrl() + "permlink/2009/4/" + std::to_string(day) + "/" + std::to_string(n);
+    };
+    const std::string history = ReadWholeFile("links.txt");
+    const std::string settings = ReadWholeFile(temp_ / InfoFileName);
+    for (int n = 60012; n <= 60020; ++n) {
+        EXPECT_NE(history.find("/" + std::to_string(n) + "\r\n"), std::string::npos) << n;
+        EXPECT_NE(settings.find("/" + std::to_string(n) + "\r\n"), std::string::npos) << n;
+    }
+    for (const std::string& link : {permalink(6, 70101), permalink(5, 70103)}) {
+        EXPECT_NE(history.find(link + "\r\n"), std::string::npos) << link;
+        EXPECT_NE(settings.find(link + "\r\n"), std::string::npos) << link;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ByEscOrTheCloseBox, BrowserWindowClosedDuringARefresh,
+                         ::testing::Values(&PressEsc, &QueueCloseRequest),
+                         [](const ::testing::TestParamInfo<CloseWay>& way) {
+                             return way.param == &PressEsc ? "Esc" : "CloseBox";
+                         });
+
 TEST_F(BrowserWindow, ClearingAnsweredNoRefillsAndYesEmptiesThePendingLists) {
     Follow("arash", {60011, 60012});
     AddSiteLinks(60001, 60010);
@@ -465,14 +592,14 @@ TEST_F(BrowserWindow, ClearingAnsweredNoRefillsAndYesEmptiesThePendingLists) {
     ASSERT_EQ(Info(), "10 links remaining");
     const std::size_t lines = log_.Lines().size();
 
-    dialogs_.Answer(DialogButton::No);
+    dialogs_->Answer(DialogButton::No);
     QueueClick(window.BDelete);
     QApplication::processEvents();
-    ASSERT_EQ(dialogs_.Calls().size(), 1u);
-    EXPECT_EQ(dialogs_.Calls()[0].type, DialogKind::Confirmation);
-    EXPECT_EQ(dialogs_.Calls()[0].text,
+    ASSERT_EQ(dialogs_->Calls().size(), 1u);
+    EXPECT_EQ(dialogs_->Calls()[0].type, DialogKind::Confirmation);
+    EXPECT_EQ(dialogs_->Calls()[0].text,
               "You will lose all the links. Are you sure you want to do this?");
-    EXPECT_EQ(dialogs_.Calls()[0].buttons,
+    EXPECT_EQ(dialogs_->Calls()[0].buttons,
               (std::vector<DialogButton>{DialogButton::Yes, DialogButton::No}));
     EXPECT_EQ(Loading(window).size(), 10u);
     EXPECT_EQ(Active(), 1);
@@ -482,7 +609,7 @@ TEST_F(BrowserWindow, ClearingAnsweredNoRefillsAndYesEmptiesThePendingLists) {
     EXPECT_EQ(Texts(log_.Lines().begin() + static_cast<long>(lines), log_.Lines().end()), Texts{});
     EXPECT_TRUE(WaitUntil([&] { return AllDone(window); }));
 
-    dialogs_.Answer(DialogButton::Yes);
+    dialogs_->Answer(DialogButton::Yes);
     Click(window.BDelete);
     EXPECT_EQ(window.PageURLs.Items(), Texts(10, Home()));
     for (int n = 1; n <= 10; ++n) EXPECT_EQ(Location(n), Home());
@@ -490,6 +617,73 @@ TEST_F(BrowserWindow, ClearingAnsweredNoRefillsAndYesEmptiesThePendingLists) {
     EXPECT_TRUE(engine_.SiteLinks.Empty());
     EXPECT_EQ(engine_.Users->LinkCount(), 0);
     EXPECT_EQ(engine_.History.Items(), Texts{Item(60001)});
+}
+
+// Each box shows its own caption, exactly, as the window manager gets it; the
+// browser window shows the application's title.
+TEST_F(BrowserWindow, EveryWindowShowsItsOwnCaption) {
+    dialogs_.reset();
+    TFBrowser& window = Open();
+    std::map<std::string, std::string> captions;
+    const auto note = [&captions](const char* box, const QWidget& shown) {
+        captions[box] = WindowManagerTitle(&shown);
+    };
+    note("browser", window);
+
+    // The settings dialog, and in it the input box of Add: cancelled.
+    WhenOpen<TFVSetting>([&](TFVSetting& settings) {
+        note("settings", settings);
+        WhenOpen<QInputDialog>([&](QInputDialog& input) {
+            note("input", input);
+            QueueKey(&input, Qt::Key_Escape);
+            QueueClick(settings.Button1);
+        });
+        QueueClick(settings.CAdd);
+    });
+    Click(window.BSetting);
+    // The question before deleting every link: answered No by Esc.
+    WhenOpen<QMessageBox>([&](QMessageBox& box) {
+        note("confirmation", box);
+        QueueKey(&box, Qt::Key_Escape);
+    });
+    Click(window.BDelete);
+    WhenOpen<TFVelkaroAbout>([&](TFVelkaroAbout& about) {
+        note("about", about);
+        QueueClick(about.COK);
+    });
+    Click(window.BAbout);
+
+    EXPECT_EQ(captions, (std::map<std::string, std::string>{{"browser", "Velkaro 2.3"},
+                                                            {"settings", "Settings"},
+                                                            {"input", "New User"},
+                                                            {"confirmation", "Confirm"},
+                                                            {"about", "About"}}));
+    EXPECT_EQ(engine_.Users->Count(), 0);
+}
+
+// Deleting every link cannot be undone: Enter, pressed in haste, answers No.
+TEST_F(BrowserWindow, EnterOnTheQuestionToDeleteAllKeepsEveryLink) {
+    dialogs_.reset();
+    Follow("arash", {60011, 60012});
+    AddSiteLinks(60001, 60010);
+    TFBrowser& window = Open();
+    Click(window.BNext);  // page 2 active; 60012, on page 1, was read
+    const Texts members = engine_.Users->GetUser(1)->Links.Items();
+    const Texts pending = engine_.SiteLinks.Items();
+
+    std::string question;
+    WhenOpen<QMessageBox>([&](QMessageBox& box) {
+        question = box.text().toStdString();
+        QueueKey(&box, Qt::Key_Return);
+    });
+    Click(window.BDelete);
+    EXPECT_EQ(question, "You will lose all the links. Are you sure you want to do this?");
+    EXPECT_EQ(engine_.Users->GetUser(1)->Links.Items(), members);
+    EXPECT_EQ(engine_.SiteLinks.Items(), pending);
+    EXPECT_EQ(Info(), "11 links remaining");
+    // As after No: the pages are refilled and Page1 is active.
+    EXPECT_EQ(window.PageURLs[0], Item(60011));
+    EXPECT_EQ(Active(), 1);
 }
 
 TEST_F(BrowserWindow, AfterTheSettingsDialogTheCountIsNewAndThePagesAreAsTheyWere) {
@@ -530,15 +724,15 @@ TEST_F(BrowserWindow, OpenHandsThePagesAddressToTheUsersBrowser) {
 TEST_F(BrowserWindow, AnErrorOfTheSaveTimerIsReportedAndTheWindowStaysOpen) {
     TFBrowser& window = Open();
     std::filesystem::create_directory("links.txt");  // the history cannot be written
-    dialogs_.Answer(DialogButton::Ok);
+    dialogs_->Answer(DialogButton::Ok);
     testing::internal::CaptureStderr();
     QObject::connect(window.TimerSave, &QTimer::timeout, window.TimerSave, &QTimer::stop);
     window.TimerSave->setInterval(0);  // due at once, once
-    EXPECT_TRUE(WaitUntil([&] { return !dialogs_.Calls().empty(); }));
+    EXPECT_TRUE(WaitUntil([&] { return !dialogs_->Calls().empty(); }));
     const std::string errors = testing::internal::GetCapturedStderr();
-    ASSERT_EQ(dialogs_.Calls().size(), 1u);
-    EXPECT_EQ(dialogs_.Calls()[0].type, DialogKind::Error);
-    EXPECT_NE(errors.find(dialogs_.Calls()[0].text), std::string::npos);
+    ASSERT_EQ(dialogs_->Calls().size(), 1u);
+    EXPECT_EQ(dialogs_->Calls()[0].type, DialogKind::Error);
+    EXPECT_NE(errors.find(dialogs_->Calls()[0].text), std::string::npos);
     EXPECT_TRUE(Logged("Saving"));
     EXPECT_TRUE(window.isVisible());
 }

@@ -1,0 +1,133 @@
+// The ring of pages without a window: how it is filled, and what leaving a
+// page does to the pending lists, to the page and to the page that loads.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/UPageRing.h"
+#include "engine/UVelkaro.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+const std::string kSite = "http://quandelor.invalid/";
+
+std::string Link(int item) {
+    return kSite + "permlink/2009/4/6/" + std::to_string(item);
+}
+
+class PageRing : public ::testing::Test {
+protected:
+    PageRing() {
+        engine_.Address = kSite;
+        ring_.PageCount = 10;
+    }
+
+    void Follow(std::initializer_list<int> items) {
+        MUser* member = engine_.Users->Add();
+        member->ID = "member" + std::to_string(engine_.Users->Count());
+        for (int item : items) member->Links.Add(Link(item));
+    }
+    void AddSiteLinks(int from, int to) {
+        for (int item = from; item <= to; ++item) engine_.SiteLinks.Add(Link(item));
+    }
+    int Pending() const { return engine_.SiteLinks.Count() + engine_.Users->LinkCount(); }
+
+    ScratchCurrentFolder folder_;
+    MVelkaro engine_;
+    MPageRing ring_;
+};
+
+TEST_F(PageRing, AFillGivesTheBestLinksFirstAndTheSiteAddressToTheRest) {
+    Follow({60003, 60001});
+    engine_.SiteLinks.Add(Link(60002));
+    ring_.PageURLs.Add("from an earlier fill");
+    ring_.Fill(engine_);
+    EXPECT_EQ(ring_.PageURLs.Items(), (Texts{Link(60003), Link(60002), Link(60001), kSite, kSite,
+                                             kSite, kSite, kSite, kSite, kSite}));
+    EXPECT_EQ(Pending(), 3);  // a link leaves the pending lists only when its page is left
+
+    engine_.Users->ClearLinks();
+    engine_.SiteLinks.Clear();
+    ring_.Fill(engine_);
+    EXPECT_EQ(ring_.PageURLs.Items(), Texts(10, kSite));
+
+    // More links than pages: the ten best.
+    AddSiteLinks(60001, 60013);
+    ring_.Fill(engine_);
+    EXPECT_EQ(ring_.PageURLs.Count(), 10);
+    EXPECT_EQ(ring_.PageURLs[0], Link(60013));
+    EXPECT_EQ(ring_.PageURLs[9], Link(60004));
+}
+
+// Thirteen links on ten pages, left in Next order: each departure removes the
+// page's link, gives the page the best link that stands on no page, and loads
+// the page five along the ring.
+TEST_F(PageRing, LeavingAPageTakesItsLinkGivesItTheNextAndLoadsThePageFiveAlong) {
+    AddSiteLinks(60001, 60013);
+    ring_.Fill(engine_);
+
+    const int loads[] = {6, 7, 8, 9, 10, 1, 2, 3, 4, 5};
+    for (int left = 1; left <= 10; ++left) {
+        const std::string read = ring_.PageURLs[left - 1];
+        EXPECT_EQ(ring_.Leave(engine_, left), loads[left - 1]) << "leaving " << left;
+        EXPECT_EQ(engine_.SiteLinks.IndexOf(read), -1) << read;
+    }
+    // The first three pages left got the three links on no page, the rest the
+    // site's address.
+    EXPECT_EQ(ring_.PageURLs.Items(), (Texts{Link(60003), Link(60002), Link(60001), kSite, kSite,
+                                             kSite, kSite, kSite, kSite, kSite}));
+    EXPECT_EQ(engine_.SiteLinks.Items(), (Texts{Link(60001), Link(60002), Link(60003)}));
+
+    // A page that holds the site's address removes nothing when it is left.
+    EXPECT_EQ(ring_.Leave(engine_, 4), 9);
+    EXPECT_EQ(Pending(), 3);
+    EXPECT_EQ(ring_.PageURLs[3], kSite);
+}
+
+// A link pending with a member and with the trusted sites stands on two pages
+// after a fill. Leaving the first takes out the site's copy only: the member's
+// copy stays pending, shown on the second page, and is given to no other page.
+// Leaving the second page takes it out.
+TEST_F(PageRing, ALinkPendingTwiceStandsOnTwoPagesAndLeavesWithThem) {
+    Follow({60005});
+    engine_.SiteLinks.Add(Link(60005));
+    engine_.SiteLinks.Add(Link(60001));
+    ring_.Fill(engine_);
+    ASSERT_EQ(ring_.PageURLs.Items(), (Texts{Link(60005), Link(60005), Link(60001), kSite, kSite,
+                                             kSite, kSite, kSite, kSite, kSite}));
+
+    ring_.Leave(engine_, 1);
+    EXPECT_EQ(engine_.SiteLinks.Items(), Texts{Link(60001)});
+    EXPECT_EQ(engine_.Users->GetUser(1)->Links.Items(), Texts{Link(60005)});
+    EXPECT_EQ(ring_.PageURLs[0], kSite);
+
+    ring_.Leave(engine_, 2);
+    EXPECT_EQ(engine_.Users->LinkCount(), 0);
+    EXPECT_EQ(engine_.SiteLinks.Items(), Texts{Link(60001)});
+    EXPECT_EQ(ring_.PageURLs[1], kSite);
+}
+
+// Half the ring is taken to the nearest whole page, an exact half going to the
+// even neighbour.
+TEST_F(PageRing, ThePageLoadedLiesHalfTheRingBack) {
+    struct Case {
+        int pages;
+        int left;
+        int loaded;
+    };
+    for (const Case& c :
+         {Case{10, 3, 8}, Case{10, 6, 1}, Case{10, 10, 5}, Case{9, 1, 6}, Case{9, 5, 1},
+          Case{7, 1, 4}, Case{5, 1, 4}, Case{3, 1, 2}, Case{1, 1, 1}}) {
+        ring_.PageCount = c.pages;
+        ring_.Fill(engine_);
+        EXPECT_EQ(ring_.Leave(engine_, c.left), c.loaded)
+            << c.pages << " pages, leaving " << c.left;
+    }
+}
+
+}  // namespace
