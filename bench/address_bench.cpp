@@ -9,8 +9,8 @@
 #include <fstream>
 
 #include "platform/AsciiCase.h"
-#include "support/ProgramGlobals.h"
 #include "support/RatioMain.h"
+#include "testkit/ProgramGlobals.h"
 #include "toolbox/ULarvidData.h"
 #include "toolbox/ULog.h"
 #include "toolbox/Utools.h"

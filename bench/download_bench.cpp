@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/LocalSite.h"
-#include "support/ProgramGlobals.h"
 #include "support/RatioMain.h"
+#include "testkit/LocalSite.h"
+#include "testkit/ProgramGlobals.h"
 #include "toolbox/UAssignmentList.h"
 #include "toolbox/ULarvidData.h"
 #include "toolbox/ULog.h"

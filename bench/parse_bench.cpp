@@ -11,8 +11,8 @@
 #include "engine/UQuandelorLinks.h"
 #include "engine/UVelkaro.h"
 #include "platform/TextFile.h"
-#include "support/ProgramGlobals.h"
 #include "support/RatioMain.h"
+#include "testkit/ProgramGlobals.h"
 #include "toolbox/ULarvidData.h"
 #include "toolbox/ULog.h"
 

@@ -8,8 +8,8 @@
 #include <random>
 
 #include "engine/UVelkaro.h"
-#include "support/ProgramGlobals.h"
 #include "support/RatioMain.h"
+#include "testkit/ProgramGlobals.h"
 #include "toolbox/ULog.h"
 
 namespace {

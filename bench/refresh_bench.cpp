@@ -14,9 +14,9 @@
 
 #include "engine/UVelkaro.h"
 #include "platform/Dialogs.h"
-#include "support/LocalSite.h"
-#include "support/ProgramGlobals.h"
 #include "support/RatioMain.h"
+#include "testkit/LocalSite.h"
+#include "testkit/ProgramGlobals.h"
 #include "toolbox/ULarvidData.h"
 #include "toolbox/ULog.h"
 #include "toolbox/UProgress.h"

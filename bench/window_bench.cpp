@@ -20,7 +20,7 @@
 #include <string>
 
 #include "support/RatioMain.h"
-#include "support/SampleSiteProcess.h"
+#include "testkit/SampleSiteProcess.h"
 
 namespace {
 

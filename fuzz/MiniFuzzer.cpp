@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "support/FuzzGlobals.h"
+#include "testkit/FuzzGlobals.h"
 #include "toolbox/UIni.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "engine/UQuandelorLinks.h"
 #include "platform/Errors.h"
-#include "support/FuzzGlobals.h"
+#include "testkit/FuzzGlobals.h"
 
 namespace {
 std::string page;

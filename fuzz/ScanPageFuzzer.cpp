@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/UVelkaro.h"
-#include "support/FuzzGlobals.h"
+#include "testkit/FuzzGlobals.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/AsciiCase.h"
-#include "support/FuzzGlobals.h"
+#include "testkit/FuzzGlobals.h"
 #include "toolbox/UAssignmentList.h"
 #include "toolbox/ULarvidData.h"
 #include "toolbox/Utools.h"

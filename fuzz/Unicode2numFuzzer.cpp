@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "support/FuzzGlobals.h"
+#include "testkit/FuzzGlobals.h"
 #include "toolbox/Utools.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -4,7 +4,7 @@
 
 #include "engine/UUsers.h"
 #include "engine/UVelkaro.h"
-#include "support/LogCapture.h"
+#include "testkit/LogCapture.h"
 #include "toolbox/UIni.h"
 #include "toolbox/UProgress.h"
 #include "toolbox/UWorking.h"

@@ -21,11 +21,11 @@
 
 #include "engine/UVelkaro.h"
 #include "platform/Errors.h"
-#include "support/LocalSite.h"
-#include "support/LogCapture.h"
-#include "support/PendingInput.h"
-#include "support/ScriptedDialogs.h"
-#include "support/TempFolder.h"
+#include "testkit/LocalSite.h"
+#include "testkit/LogCapture.h"
+#include "testkit/PendingInput.h"
+#include "testkit/ScriptedDialogs.h"
+#include "testkit/TempFolder.h"
 #include "toolbox/UProgress.h"
 #include "toolbox/UWorking.h"
 

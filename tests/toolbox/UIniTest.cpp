@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/Errors.h"
-#include "support/DiskFull.h"
-#include "support/TempFolder.h"
+#include "testkit/DiskFull.h"
+#include "testkit/TempFolder.h"
 #include "toolbox/UIni.h"
 
 namespace {

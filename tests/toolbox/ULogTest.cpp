@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 
 #include "platform/Errors.h"
-#include "support/TempFolder.h"
+#include "testkit/TempFolder.h"
 #include "toolbox/ULog.h"
 #include "toolbox/Uflog.h"
 

@@ -14,7 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "support/PendingInput.h"
+#include "testkit/PendingInput.h"
 #include "toolbox/UProgress.h"
 #include "toolbox/UWorking.h"
 

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "support/TempFolder.h"
+#include "testkit/TempFolder.h"
 #include "toolbox/ULog.h"
 #include "toolbox/Uflog.h"
 

@@ -4,9 +4,9 @@
 #include <QProcess>
 #include <filesystem>
 
-#include "support/LocalSite.h"
-#include "support/SampleSettings.h"
-#include "support/TempFolder.h"
+#include "testkit/LocalSite.h"
+#include "testkit/SampleSettings.h"
+#include "testkit/TempFolder.h"
 
 namespace {
 

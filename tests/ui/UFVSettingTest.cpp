@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "engine/UVelkaro.h"
-#include "support/LogCapture.h"
-#include "support/ScriptedDialogs.h"
+#include "testkit/LogCapture.h"
+#include "testkit/ScriptedDialogs.h"
 #include "toolbox/UProgress.h"
 #include "ui/Pictures.h"
 #include "ui/UFVSetting.h"

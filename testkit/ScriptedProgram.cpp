@@ -31,9 +31,9 @@
 #include <sstream>
 #include <string>
 
+#include "EventWait.h"
+#include "PendingInput.h"
 #include "platform/Dialogs.h"
-#include "support/EventWait.h"
-#include "support/PendingInput.h"
 #include "ui/PageControl.h"
 #include "ui/SpeedButton.h"
 #include "ui/UFBrowser.h"
