@@ -14,6 +14,7 @@
 #include "support/RatioMain.h"
 #include "testkit/LocalSite.h"
 #include "testkit/ProgramGlobals.h"
+#include "testkit/TestApplication.h"
 #include "toolbox/UAssignmentList.h"
 #include "toolbox/ULarvidData.h"
 #include "toolbox/ULog.h"
@@ -138,7 +139,7 @@ BENCHMARK(SeparateCurlProcesses)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseTestPlatform();
     QApplication application(argc, argv);
     ProgramGlobals globals;
     return RunBenchmarksWithRatios(

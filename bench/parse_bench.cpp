@@ -13,6 +13,7 @@
 #include "platform/TextFile.h"
 #include "support/RatioMain.h"
 #include "testkit/ProgramGlobals.h"
+#include "testkit/TestApplication.h"
 #include "toolbox/ULarvidData.h"
 #include "toolbox/ULog.h"
 
@@ -173,7 +174,7 @@ BENCHMARK(ReadMemberPageLines)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseTestPlatform();
     QApplication application(argc, argv);
     ProgramGlobals globals(1);
     return RunBenchmarksWithRatios(

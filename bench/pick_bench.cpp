@@ -3,6 +3,7 @@
 // one full sort of the same 100,000 keys with the text list's own sort.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <random>
@@ -10,6 +11,7 @@
 #include "engine/UVelkaro.h"
 #include "support/RatioMain.h"
 #include "testkit/ProgramGlobals.h"
+#include "testkit/TestApplication.h"
 #include "toolbox/ULog.h"
 
 namespace {
@@ -81,6 +83,8 @@ BENCHMARK(NextLinkExcludingTenPages)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    UseTestPlatform();
+    QApplication application(argc, argv);
     // The engine writes its downloader's settings into the current folder.
     QTemporaryDir folder;
     QDir::setCurrent(folder.path());

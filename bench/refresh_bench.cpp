@@ -17,9 +17,9 @@
 #include "support/RatioMain.h"
 #include "testkit/LocalSite.h"
 #include "testkit/ProgramGlobals.h"
+#include "testkit/TestApplication.h"
 #include "toolbox/ULarvidData.h"
 #include "toolbox/ULog.h"
-#include "toolbox/UProgress.h"
 
 namespace {
 
@@ -207,17 +207,14 @@ BENCHMARK(DownloadSamePages)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseTestPlatform();
     QApplication application(argc, argv);
     ProgramGlobals globals;
-    MProgress progress;
-    Progress = &progress;
     SilentDialogs dialogs;
     DialogsOverride quiet(dialogs);
 
     const int result = RunBenchmarksWithRatios(
         argc, argv, {{"WholeRefresh/real_time", "DownloadSamePages/real_time", 1.3}});
     TheSettingMade.reset();
-    Progress = nullptr;
     return result;
 }

@@ -23,8 +23,8 @@
 #include "testkit/LocalSite.h"
 #include "testkit/LogCapture.h"
 #include "testkit/PendingInput.h"
+#include "testkit/ProgressInPlace.h"
 #include "testkit/ScriptedDialogs.h"
-#include "toolbox/UProgress.h"
 #include "toolbox/UWorking.h"
 #include "toolbox/Utools.h"
 #include "ui/PageControl.h"
@@ -86,7 +86,6 @@ protected:
     BrowserWindow() {
         SetEdition(1);
         QApplication::setApplicationDisplayName(QString::fromStdString(ProgramTitle));
-        Progress = &progress_;
         site_.Serve("/", "<html><head><title>Home</title></head><body>Home</body></html>");
         engine_.Address = site_.BaseUrl();
         engine_.TempDir = temp_.Path();
@@ -94,7 +93,6 @@ protected:
     }
     ~BrowserWindow() override {
         window_.reset();
-        Progress = nullptr;
         UVelkaroShutDown();
     }
 
@@ -175,7 +173,7 @@ protected:
     LocalSite site_;  // first: the controls' connections end before the site
     ScratchFolder temp_;
     LogCapture log_{2};
-    MProgress progress_;
+    ProgressInPlace progress_;
     ScriptedDialogs dialogs_;
     MVelkaro engine_;
     std::unique_ptr<TFBrowser> window_;
