@@ -6,6 +6,7 @@
 
 #include "testkit/LocalSite.h"
 #include "testkit/SampleSettings.h"
+#include "testkit/SettingsFile.h"
 #include "testkit/TempFolder.h"
 
 namespace {
@@ -20,33 +21,6 @@ struct DriverRun {
 
 std::string Fixture(const std::string& name) {
     return std::string(VELKARO_FIXTURES) + name;
-}
-
-// A settings file in the program's own layout: the site, the members (ID,
-// pending links, Last), the trusted sites and the pending site links.
-struct Member {
-    std::string id;
-    std::vector<std::string> links;
-    std::string last;
-};
-std::string List(const std::string& key, const std::vector<std::string>& items) {
-    std::string text = key + "_count=" + std::to_string(items.size()) + "\r\n";
-    for (std::size_t i = 0; i < items.size(); ++i)
-        text += key + "_s" + std::to_string(i + 1) + "=" + items[i] + "\r\n";
-    return text;
-}
-std::string Settings(const std::string& address, const std::vector<Member>& members,
-                     const std::vector<std::string>& sites,
-                     const std::vector<std::string>& siteLinks) {
-    std::string text = "[quandelor]\r\naddress=" + address +
-                       "\r\n\r\n[users]\r\ncount=" + std::to_string(members.size()) + "\r\n";
-    for (std::size_t i = 0; i < members.size(); ++i)
-        text += "id" + std::to_string(i + 1) + "=" + members[i].id + "\r\n";
-    text += "\r\n";
-    for (const Member& member : members)
-        text += "[" + member.id + "]\r\nid=" + member.id + "\r\n" + List("old", member.links) +
-                "last=" + member.last + "\r\n\r\n";
-    return text + "[sites]\r\n" + List("url", sites) + List("links", siteLinks) + "\r\n";
 }
 
 std::string Lines(const std::vector<std::string>& lines, const char* end = "\n") {
@@ -157,7 +131,7 @@ TEST_F(DriverCopy, WrongArgumentsShowTheCommandsUsage) {
 // ---- parse and scan ------------------------------------------------------------
 
 TEST_F(DriverCopy, ParsePrintsARecordALineOnTheSiteThatTheSettingsName) {
-    WriteWholeFile(programFolder_ / "Info.ini", Settings("other.invalid", {}, {}, {}));
+    WriteWholeFile(programFolder_ / "Info.ini", SettingsFileText("other.invalid", {}, {}, {}));
     const DriverRun run =
         Run({"parse", QString::fromStdString(Fixture("listing/sites-recent-2.html"))});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
@@ -172,7 +146,8 @@ TEST_F(DriverCopy, ParsePrintsARecordALineOnTheSiteThatTheSettingsName) {
                      "2009\t4\t4\tnews.invalid\tMore news"}));
     // Nothing is asked and nothing is written: the settings are only read.
     EXPECT_EQ(run.errors.find("asked"), std::string::npos) << run.errors;
-    EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"), Settings("other.invalid", {}, {}, {}));
+    EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"),
+              SettingsFileText("other.invalid", {}, {}, {}));
     EXPECT_FALSE(FileExists(currentFolder_ / "links.txt"));
 }
 
@@ -231,7 +206,7 @@ TEST_F(DriverCopy, RefreshReadsTheLocalSiteAndWritesTheProgramsFiles) {
                 ReadWholeFile(Fixture("member/refresh-5.html")));
     const std::vector<std::string> sites{"blog.invalid", "photos.invalid"};
     WriteWholeFile(programFolder_ / "Info.ini",
-                   Settings(base, {{"ali", {}, link(79978, 3)}}, sites, {}));
+                   SettingsFileText(base, {{"ali", {}, link(79978, 3)}}, sites, {}));
     WriteWholeFile(currentFolder_ / "links.txt", link(70301, 2) + "\r\n");
     WriteWholeFile(currentFolder_ / "rejected.txt", "from before\r\n");
 
@@ -243,7 +218,7 @@ TEST_F(DriverCopy, RefreshReadsTheLocalSiteAndWritesTheProgramsFiles) {
     const std::vector<std::string> trusted{link(70101, 6), link(70103, 5), link(70201, 4),
                                            link(70101, 6), link(70103, 5)};
     EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"),
-              Settings(base, {{"ali", members, link(79980, 6)}}, sites, trusted));
+              SettingsFileText(base, {{"ali", members, link(79980, 6)}}, sites, trusted));
     std::vector<std::string> history{link(70301, 2)};
     history.insert(history.end(), members.begin(), members.end());
     history.insert(history.end(), trusted.begin(), trusted.end());
@@ -256,9 +231,10 @@ TEST_F(DriverCopy, RefreshReadsTheLocalSiteAndWritesTheProgramsFiles) {
 
 TEST_F(DriverCopy, PickPrintsTheBestPendingLinksByTheTextOfTheirLastSegment) {
     const std::string site = "http://quandelor.invalid/";
-    WriteWholeFile(programFolder_ / "Info.ini",
-                   Settings(site, {{"pia", {site + "p/1203", site + "p/1187"}, site + "p/1203"}},
-                            {}, {site + "s/1210", site + "s/999"}));
+    WriteWholeFile(
+        programFolder_ / "Info.ini",
+        SettingsFileText(site, {{"pia", {site + "p/1203", site + "p/1187"}, site + "p/1203"}}, {},
+                         {site + "s/1210", site + "s/999"}));
     const DriverRun two = Run({"pick", "2"});
     EXPECT_EQ(two.exitCode, 0) << two.errors;
     EXPECT_EQ(two.output, Lines({site + "s/999", site + "s/1210"}));
@@ -268,9 +244,10 @@ TEST_F(DriverCopy, PickPrintsTheBestPendingLinksByTheTextOfTheirLastSegment) {
               Lines({site + "s/999", site + "s/1210", site + "p/1203", site + "p/1187"}));
 
     // Equal keys both take the first link that ends with them.
-    WriteWholeFile(programFolder_ / "Info.ini",
-                   Settings(site, {{"pia", {site + "p/123", site + "p/23"}, site + "p/123"}}, {},
-                            {site + "s/23"}));
+    WriteWholeFile(
+        programFolder_ / "Info.ini",
+        SettingsFileText(site, {{"pia", {site + "p/123", site + "p/23"}, site + "p/123"}}, {},
+                         {site + "s/23"}));
     EXPECT_EQ(Run({"pick", "3"}).output, Lines({site + "p/123", site + "p/123", site + "p/123"}));
     EXPECT_EQ(Run({"pick", "0"}).output, "");
 }
@@ -279,8 +256,9 @@ TEST_F(DriverCopy, ReadLeavesPagesInRingOrderAndSavesWhatIsStillPending) {
     const std::string site = "http://quandelor.invalid/";
     std::vector<std::string> pending;
     for (int n = 101; n <= 112; ++n) pending.push_back(site + "s/" + std::to_string(n));
-    WriteWholeFile(programFolder_ / "Info.ini",
-                   Settings(site, {{"pia", {site + "p/105"}, site + "p/105"}}, {}, pending));
+    WriteWholeFile(
+        programFolder_ / "Info.ini",
+        SettingsFileText(site, {{"pia", {site + "p/105"}, site + "p/105"}}, {}, pending));
 
     const DriverRun run = Run({"read", "13"});
 
@@ -296,7 +274,7 @@ TEST_F(DriverCopy, ReadLeavesPagesInRingOrderAndSavesWhatIsStillPending) {
                      site + "s/105", site + "s/103", site + "s/102"}));
     // Page 4 holds 101 when the run ends: it stays pending.
     EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"),
-              Settings(site, {{"pia", {}, site + "p/105"}}, {}, {site + "s/101"}));
+              SettingsFileText(site, {{"pia", {}, site + "p/105"}}, {}, {site + "s/101"}));
 }
 
 }  // namespace
