@@ -1,5 +1,6 @@
 // Runs a copy of the driver alone in a folder of its own, as one would by hand.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QProcess>
 #include <filesystem>
@@ -17,6 +18,7 @@ struct DriverRun {
     int exitCode;
     std::string errors;
     std::string output;
+    bool crashed;  // ended by a signal, an abort among them
 };
 
 std::string Fixture(const std::string& name) {
@@ -50,15 +52,22 @@ protected:
         QProcess process;
         process.setProcessEnvironment(variables);
         process.setWorkingDirectory(QString::fromStdString(currentFolder_.Path()));
+        if (addressSpace_ != RLIM_INFINITY)
+            process.setChildProcessModifier([limit = addressSpace_] {
+                const rlimit bytes{limit, limit};
+                setrlimit(RLIMIT_AS, &bytes);
+            });
         process.start(QString::fromStdString(programFolder_ / "velkaro-driver"), arguments);
         EXPECT_TRUE(process.waitForFinished(60000));
         return {process.exitCode(), process.readAllStandardError().toStdString(),
-                process.readAllStandardOutput().toStdString()};
+                process.readAllStandardOutput().toStdString(),
+                process.exitStatus() == QProcess::CrashExit};
     }
 
     LocalSite site_;
     ScratchFolder programFolder_;
     ScratchFolder currentFolder_;
+    rlim_t addressSpace_ = RLIM_INFINITY;  // the driver's, set before it starts
 };
 
 TEST_F(DriverCopy, LoadSaveInAFreshFolderAnswersTheQuestionsAndCreatesBothFiles) {
@@ -98,6 +107,29 @@ TEST_F(DriverCopy, AnErrorEndsTheRunWithItsMessageAndSavesNothing) {
         << run.errors;
     EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"), "[users]\r\ncount=two\r\n");
     EXPECT_FALSE(FileExists(currentFolder_ / "links.txt"));
+}
+
+// The driver runs out of memory loading a history far larger than the address
+// space it is given (about three times what it needs to start): the failed
+// allocation ends the run like any other error, and nothing is saved.
+TEST_F(DriverCopy, AnAllocationThatFailsEndsTheRunWithItsMessage) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer's shadow memory needs more address space than the limit";
+#endif
+    std::string history;
+    for (int n = 0; history.size() < (std::size_t{128} << 20); ++n)
+        history += "http://quandelor.invalid/permlink/2009/4/6/" + std::to_string(n) + "\r\n";
+    WriteWholeFile(programFolder_ / "Info.ini", kSampleSettings);
+    WriteWholeFile(currentFolder_ / "links.txt", history);
+    addressSpace_ = rlim_t{384} << 20;
+
+    const DriverRun run = Run({"load-save"});
+
+    EXPECT_FALSE(run.crashed);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.errors.find("std::bad_alloc\n"), std::string::npos) << run.errors;
+    EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"), kSampleSettings);
+    EXPECT_TRUE(ReadWholeFile(currentFolder_ / "links.txt") == history);
 }
 
 TEST_F(DriverCopy, AnUnknownOrMissingCommandShowsTheCommands) {
