@@ -9,8 +9,9 @@
 #include <fstream>
 
 #include "platform/AsciiCase.h"
-#include "support/ProgramGlobals.h"
 #include "support/RatioMain.h"
+#include "testkit/ProgramGlobals.h"
+#include "testkit/TestApplication.h"
 #include "toolbox/ULarvidData.h"
 #include "toolbox/ULog.h"
 #include "toolbox/Utools.h"
@@ -95,7 +96,7 @@ BENCHMARK(TrimWebAddressPass)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseTestPlatform();
     QApplication application(argc, argv);
 
     ProgramGlobals globals(1);

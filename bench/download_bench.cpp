@@ -14,9 +14,10 @@
 #include <fstream>
 
 #include "platform/UrlDownload.h"
-#include "support/LocalSite.h"
-#include "support/ProgramGlobals.h"
 #include "support/RatioMain.h"
+#include "testkit/LocalSite.h"
+#include "testkit/ProgramGlobals.h"
+#include "testkit/TestApplication.h"
 #include "toolbox/UAssignmentList.h"
 #include "toolbox/ULarvidData.h"
 #include "toolbox/ULog.h"
@@ -165,7 +166,7 @@ BENCHMARK(MdownloadEndlessBodyRefused)->Unit(benchmark::kMillisecond)->UseRealTi
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseTestPlatform();
     QApplication application(argc, argv);
     ProgramGlobals globals;
     return RunBenchmarksWithRatios(

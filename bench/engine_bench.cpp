@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/RatioMain.h"
+#include "testkit/SettingsFile.h"
 
 extern char** environ;
 
@@ -38,21 +39,14 @@ struct Files {
         fs::create_directory(Program());
         fs::create_directory(Current());
         fs::copy_file(VELKARO_DRIVER, Program() + "velkaro-driver");
-        std::string settings = std::string("[quandelor]\r\naddress=") + kAddress + "\r\n\r\n";
-        settings += "[users]\r\ncount=" + std::to_string(kMembers) + "\r\n";
-        for (int m = 1; m <= kMembers; ++m)
-            settings += "id" + std::to_string(m) + "=member" + std::to_string(m) + "\r\n";
-        settings += "\r\n";
+        std::vector<SettingsMember> members;
         for (int m = 1; m <= kMembers; ++m) {
-            const std::string id = "member" + std::to_string(m);
-            settings += "[" + id + "]\r\nid=" + id +
-                        "\r\nold_count=" + std::to_string(kPendingLinks) + "\r\n";
-            for (int i = 1; i <= kPendingLinks; ++i)
-                settings += "old_s" + std::to_string(i) + "=" + Link(m * 1000LL + i) + "\r\n";
-            settings += "last=" + Link(m * 1000LL + 1) + "\r\n\r\n";
+            SettingsMember& member = members.emplace_back();
+            member.id = "member" + std::to_string(m);
+            for (int i = 1; i <= kPendingLinks; ++i) member.links.push_back(Link(m * 1000LL + i));
+            member.last = Link(m * 1000LL + 1);
         }
-        settings += "[sites]\r\nurl_count=0\r\nlinks_count=0\r\n\r\n";
-        Write(SettingsFile(), settings);
+        Write(SettingsFile(), SettingsFileText(kAddress, members));
 
         std::string history;
         for (int i = 0; i < kHistoryLinks; ++i) history += Link(i) + "\r\n";

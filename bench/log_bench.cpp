@@ -3,27 +3,18 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
-#include <fstream>
 
 #include "support/RatioMain.h"
+#include "testkit/ProgramGlobals.h"
+#include "testkit/TestApplication.h"
 #include "toolbox/ULog.h"
 #include "toolbox/Uflog.h"
 
 namespace {
 
-// A log switched on at level 1 in window mode, started in a scratch folder.
+// The program's log, switched on at level 1 in window mode (see main).
 MLog& LevelOneLog() {
-    static QTemporaryDir folder;
-    static MLog* log = [] {
-        QDir::setCurrent(folder.path());
-        std::ofstream("dolog.txt") << "1\r\n";
-        auto* started = new MLog;
-        started->Start(1);
-        return started;
-    }();
-    return *log;
+    return *Log;
 }
 
 void AddNotWritten(benchmark::State& state) {
@@ -58,7 +49,8 @@ BENCHMARK(AddToWindowHolding50000Lines)->Iterations(20000)->Unit(benchmark::kMic
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseTestPlatform();
     QApplication application(argc, argv);
+    ProgramGlobals globals(1);
     return RunBenchmarksWithRatios(argc, argv, {});
 }

@@ -3,13 +3,15 @@
 // one full sort of the same 100,000 keys with the text list's own sort.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <random>
 
 #include "engine/UVelkaro.h"
-#include "support/ProgramGlobals.h"
 #include "support/RatioMain.h"
+#include "testkit/ProgramGlobals.h"
+#include "testkit/TestApplication.h"
 #include "toolbox/ULog.h"
 
 namespace {
@@ -81,6 +83,8 @@ BENCHMARK(NextLinkExcludingTenPages)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    UseTestPlatform();
+    QApplication application(argc, argv);
     // The engine writes its downloader's settings into the current folder.
     QTemporaryDir folder;
     QDir::setCurrent(folder.path());

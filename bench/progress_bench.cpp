@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "support/RatioMain.h"
+#include "testkit/TestApplication.h"
 #include "toolbox/UProgress.h"
 
 namespace {
@@ -32,7 +33,7 @@ BENCHMARK(StepWithoutRefresh);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseTestPlatform();
     QApplication application(argc, argv);
     return RunBenchmarksWithRatios(argc, argv, {{"StepWithoutRefresh", "ClockReading", 2.0}});
 }

@@ -14,12 +14,13 @@
 
 #include "engine/UVelkaro.h"
 #include "platform/Dialogs.h"
-#include "support/LocalSite.h"
-#include "support/ProgramGlobals.h"
 #include "support/RatioMain.h"
+#include "testkit/LocalSite.h"
+#include "testkit/ProgramGlobals.h"
+#include "testkit/SitePages.h"
+#include "testkit/TestApplication.h"
 #include "toolbox/ULarvidData.h"
 #include "toolbox/ULog.h"
-#include "toolbox/UProgress.h"
 
 namespace {
 
@@ -29,80 +30,39 @@ constexpr int kItemsPerListing = 20;
 // The newest link of the previous refresh stands here on each member's page.
 constexpr int kLastAt = kLinksPerPage / 2;
 
-std::string Digits(int n) {
-    static const char* const kDigits[] = {"۰", "۱", "۲", "۳", "۴", "۵", "۶", "۷", "۸", "۹"};
-    std::string text;
-    for (char c : std::to_string(n)) text += kDigits[c - '0'];
-    return text;
-}
-
-std::string Permalink(int item) {
-    return "/permlink/2009/4/" + std::to_string(1 + item % 28) + "/" + std::to_string(item);
-}
-
-std::string PageHead(const std::string& title) {
-    return "<!DOCTYPE html>\n<html lang=\"fa\" dir=\"rtl\">\n<head>\n<meta charset=\"utf-8\">\n"
-           "<title>Quandelor - " +
-           title + "</title>\n</head>\n<body>\n<div id=\"links\">\n";
-}
-constexpr const char* kPageTail = "</div>\n</body>\n</html>\n";
-
 // A member's page of submitted links, newest first.
 std::string MemberPage(int member) {
-    std::string page = PageHead("member" + std::to_string(member) + " - submitted links");
+    std::string items;
     for (int k = 0; k < kLinksPerPage; ++k) {
         const int item = 1000000 + member * kLinksPerPage + (kLinksPerPage - k);
-        const std::string n = std::to_string(item);
-        page += "<div class=\"link-item\">\n\t<h3 class=\"link-title\"><a href=\"/links/out/" + n +
-                "\" rel=\"nofollow\" target=\"_blank\">Link " + n +
-                "</a></h3>\n\t<div class=\"link-meta\"><span class=\"votes\">" + Digits(item % 50) +
-                "</span> <span class=\"hits\">" + Digits(item % 900) +
-                " visits</span></div>\n\t<div class=\"link-footer\">\n\t\t<span "
-                "class=\"user\">submitted by <a href=\"/members/view/member" +
-                std::to_string(member) +
-                "\">member</a></span>\n\t\t<span class=\"permlink\"><a href=\"" + Permalink(item) +
-                "\">permalink</a></span>\n\t</div>\n</div>\n";
+        items += MemberItemHtml({.id = item,
+                                 .title = "Link " + std::to_string(item),
+                                 .votes = item % 50,
+                                 .hits = item % 900,
+                                 .member = "member" + std::to_string(member)});
     }
-    return page + kPageTail;
+    return SitePage("member" + std::to_string(member) + " - submitted links", items);
 }
 
-// One listing item in the site's layout; one target in four lies on a trusted site.
-std::string ListingItem(int item) {
-    const std::string n = std::to_string(item);
-    const std::string site = "site" + std::to_string(item % 4 == 0 ? item % 5 : 5 + item % 97);
-    return "<div class=\"link-item\">\n\t<ul class=\"link-votes\">\n\t\t<li class=\"votes\" "
-           "id=\"link" +
-           n + "\">\n\t\t\t<a class=\"vote-up\" href=\"/links/vote/" + n +
-           "\" title=\"vote\">+</a>\n" + Digits(item % 500) +
-           "\n\t\t</li>\n\t</ul>\n\t<div class=\"link-body\">\n\t\t<h3 class=\"link-title\">\n"
-           "\t\t\t<a href=\"/links/out/" +
-           n + "\" rel=\"nofollow\" target=\"_blank\" data-href=\"http://www." + site +
-           ".invalid/story/" + n +
-           ".html\">\n\t\t\t\t<em class=\"title-text\">\n\t\t\t\tA story worth reading, number " +
-           n + "</em>\n\t\t\t</a></h3><div class=\"link-meta\"><span class=\"icon-eye\"></span>" +
-           Digits(item % 10000) +
-           " visits</span>\n\t\t\t<div class=\"link-icons\">\n\t\t\t\t<span class=\"icon-row\">\n"
-           "\t\t\t\t<span><img alt=\"Language: Persian\" src=\"/static/icons/lang_FA.png?v=3\" "
-           "/></span>\n\t\t\t\t<span><img alt=\"Media: picture\" "
-           "src=\"/static/icons/type_picture.png?v=3\" /></span>\n\t\t\t\t</span>\n\t\t\t</div>\n"
-           "\t\t</div>\n\t\t<p class=\"link-des\">\n\t\t\tWhat the story is about.<br/>\n\t\t</p>\n"
-           "\t\t<div class=\"link-footer\">\n\t\t\t<span class=\"user\">\n\t\t\t\tsubmitted by\n"
-           "\t\t\t\t<a href=\"/members/view/member" +
-           std::to_string(item % 300) +
-           "\">member</a>\n\t\t\t\t<a href=\"/links/popular/recent/society\">Society</a>\n"
-           "\t\t\t</span>\n\t\t\t<span class=\"permlink\">\n\t\t\t\t<a href=\"" +
-           Permalink(item) + "\">permalink</a>\n\t\t\t</span>\n\t\t</div>\n\t</div>\n</div>\n";
+// One listing item; one target in four lies on a trusted site.
+std::string ListingItemOf(int item) {
+    const int site = item % 4 == 0 ? item % 5 : 5 + item % 97;
+    return ListingItemHtml({.id = item,
+                            .site = "www.site" + std::to_string(site) + ".invalid",
+                            .votes = item % 500,
+                            .hits = item % 10000,
+                            .member = "member" + std::to_string(item % 300)});
 }
 
 // Listing page Page of the popular listing or of the recent one; the two
 // listings share a quarter of their items, as a popular link is also recent.
 std::string ListingPage(bool popular, int page) {
-    std::string text = PageHead(popular ? "Popular links" : "Recent links");
+    std::string items;
     for (int k = 0; k < kItemsPerListing; ++k) {
         const int item = 2000000 + (page - 1) * kItemsPerListing + k;
-        text += ListingItem(popular && k % 4 != 0 ? item + 500000 : item);
+        items += ListingItemOf(popular && k % 4 != 0 ? item + 500000 : item);
     }
-    return text + kPageTail;
+    return SitePage(popular ? "Popular links" : "Recent links", items);
 }
 
 // The site, an engine on it and the addresses of its 220 pages, made once.
@@ -126,7 +86,7 @@ struct Setting {
             urls.push_back(member->PageURL(1));
             lasts.push_back(
                 site.BaseUrl() +
-                Permalink(1000000 + m * kLinksPerPage + (kLinksPerPage - kLastAt)).substr(1));
+                PermalinkPath(1000000 + m * kLinksPerPage + (kLinksPerPage - kLastAt)).substr(1));
         }
         for (bool popular : {false, true}) {
             for (int page = 1; page <= 10; ++page) {
@@ -207,17 +167,14 @@ BENCHMARK(DownloadSamePages)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseTestPlatform();
     QApplication application(argc, argv);
     ProgramGlobals globals;
-    MProgress progress;
-    Progress = &progress;
     SilentDialogs dialogs;
     DialogsOverride quiet(dialogs);
 
     const int result = RunBenchmarksWithRatios(
         argc, argv, {{"WholeRefresh/real_time", "DownloadSamePages/real_time", 1.3}});
     TheSettingMade.reset();
-    Progress = nullptr;
     return result;
 }

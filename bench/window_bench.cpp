@@ -18,9 +18,12 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "support/RatioMain.h"
-#include "support/SampleSiteProcess.h"
+#include "testkit/SampleSiteProcess.h"
+#include "testkit/SettingsFile.h"
+#include "testkit/TempFolder.h"
 
 namespace {
 
@@ -38,20 +41,15 @@ struct Folders {
         fs::create_directory(Program());
         fs::create_directory(Current());
         fs::copy_file(VELKARO_SCRIPTED, Program() + "velkaro-scripted");
-        std::ofstream settings(Program() + "Info.ini", std::ios::binary);
-        settings << "[quandelor]\r\naddress=" << address << "\r\n\r\n[users]\r\ncount=" << kMembers
-                 << "\r\n";
-        for (int m = 1; m <= kMembers; ++m) settings << "id" << m << "=member" << m << "\r\n";
-        settings << "\r\n";
+        std::vector<SettingsMember> members;
         for (int m = 1; m <= kMembers; ++m) {
-            settings << "[member" << m << "]\r\nid=member" << m
-                     << "\r\nold_count=" << kPendingPerMember << "\r\n";
+            SettingsMember& member = members.emplace_back();
+            member.id = "member" + std::to_string(m);
             for (int i = 1; i <= kPendingPerMember; ++i)
-                settings << "old_s" << i << "=" << address << "permlink/2009/4/6/" << (m * 100 + i)
-                         << "\r\n";
-            settings << "\r\n";
+                member.links.push_back(address + "permlink/2009/4/6/" +
+                                       std::to_string(m * 100 + i));
         }
-        settings << "[sites]\r\nurl_count=0\r\nlinks_count=0\r\n";
+        WriteWholeFile(Program() + "Info.ini", SettingsFileText(address, members));
         std::ofstream history(Current() + "links.txt", std::ios::binary);
         for (int i = 0; i < kHistoryLinks; ++i)
             history << address << "permlink/2008/1/1/" << i << "\r\n";

@@ -4,6 +4,7 @@
 
 #include "platform/ModuleChain.h"
 
-// The program's own modules in their start-up order. The program and the
-// driver start them through a ModuleChain, which shuts them down in reverse.
+// The program's own modules in their start-up order. The main sequence
+// (MainSequence.h) starts them through a ModuleChain, which shuts them down in
+// reverse.
 std::vector<ModuleSteps> ProgramModules();

@@ -6,9 +6,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
-#include "support/FuzzGlobals.h"
+#include "testkit/ProgramGlobals.h"
+#include "testkit/TempFolder.h"
 #include "toolbox/UIni.h"
+#include "toolbox/ULog.h"
 
 namespace {
 
@@ -23,14 +26,16 @@ std::string Text(Mini& store) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    StartFuzzGlobals();
-    folder = FuzzScratchFolder("mini_fuzzer");
+    // The log on at level 2 without a window: every text is formatted, none piles up.
+    static ProgramGlobals globals(2, ProgramWindows::None);
+    static ScratchFolder scratch;  // removed when the process ends
+    folder = scratch.Path();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string input = folder + "input.ini";
-    WriteFuzzFile(input, data, size);
+    WriteWholeFile(input, std::string_view(reinterpret_cast<const char*>(data), size));
 
     Mini store;
     store.LoadFromFile(input);
@@ -48,10 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     const std::string saved = Text(store);
-    WriteFuzzFile(input, saved.data(), saved.size());
+    WriteWholeFile(input, saved);
     Mini again;
     again.LoadFromFile(input);
     if (Text(again) != saved) std::abort();
-    ClearFuzzDebugList();
+    DebugList->Clear();  // it would grow with every input
     return 0;
 }

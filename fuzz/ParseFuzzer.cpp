@@ -3,23 +3,28 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "engine/UQuandelorLinks.h"
 #include "platform/Errors.h"
-#include "support/FuzzGlobals.h"
+#include "testkit/ProgramGlobals.h"
+#include "testkit/TempFolder.h"
+#include "toolbox/ULog.h"
 
 namespace {
 std::string page;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    StartFuzzGlobals();
-    page = FuzzScratchFolder("parse_fuzzer") + "temp.html";
+    // The log on at level 2 without a window: every text is formatted, none piles up.
+    static ProgramGlobals globals(2, ProgramWindows::None);
+    static ScratchFolder scratch;  // removed when the process ends
+    page = scratch / "temp.html";
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    WriteFuzzFile(page, data, size);
+    WriteWholeFile(page, std::string_view(reinterpret_cast<const char*>(data), size));
     MQuandelorLinks links;
     try {
         if (!links.Parse(page, "http://quandelor.invalid/")) std::abort();
@@ -28,6 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (int i = 1; i <= links.Count(); ++i)
         if (!links.GetLink(i)) std::abort();
-    ClearFuzzDebugList();
+    DebugList->Clear();  // it would grow with every input
     return 0;
 }

@@ -8,7 +8,8 @@
 #include <string_view>
 
 #include "engine/UVelkaro.h"
-#include "support/FuzzGlobals.h"
+#include "testkit/ProgramGlobals.h"
+#include "testkit/TempFolder.h"
 
 namespace {
 
@@ -40,8 +41,10 @@ StringList Expected(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    StartFuzzGlobals();
-    page = FuzzScratchFolder("scan_page_fuzzer") + "temp.html";
+    // The log on at level 2 without a window: every text is formatted, none piles up.
+    static ProgramGlobals globals(2, ProgramWindows::None);
+    static ScratchFolder scratch;  // removed when the process ends
+    page = scratch / "temp.html";
     // Kept to the end of the process: the scan reads only its site address.
     engine = new MVelkaro;
     engine->Address = kSite;
@@ -49,7 +52,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    WriteFuzzFile(page, data, size);
+    WriteWholeFile(page, std::string_view(reinterpret_cast<const char*>(data), size));
     StringList found{"from before"};
     engine->ScanPage(page, found);
     if (!(found == Expected(std::string_view(reinterpret_cast<const char*>(data), size))))

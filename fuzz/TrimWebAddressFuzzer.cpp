@@ -9,9 +9,10 @@
 #include <string_view>
 
 #include "platform/AsciiCase.h"
-#include "support/FuzzGlobals.h"
+#include "testkit/ProgramGlobals.h"
 #include "toolbox/UAssignmentList.h"
 #include "toolbox/ULarvidData.h"
+#include "toolbox/ULog.h"
 #include "toolbox/Utools.h"
 
 namespace {
@@ -30,7 +31,8 @@ bool HasBlankOrCapital(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    StartFuzzGlobals();
+    // The log on at level 2 without a window: every text is formatted, none piles up.
+    static ProgramGlobals globals(2, ProgramWindows::None);
     Add(*UrlSubstitutes, "news.invalid", "daily.invalid");
     Add(*UrlSubstitutes, "picshelf.invalid", "photos.invalid");
     Add(*FeedRedirects, "http://feeds.feedburner.com/~r/blog/", "blog.invalid");
@@ -64,6 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
     }
     if (HasBlankOrCapital(address)) std::abort();
-    ClearFuzzDebugList();
+    DebugList->Clear();  // it would grow with every input
     return 0;
 }

@@ -4,11 +4,12 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "support/FuzzGlobals.h"
+#include "testkit/ProgramGlobals.h"
 #include "toolbox/Utools.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    StartFuzzGlobals();
+    // The log on at level 2 without a window: every text is formatted, none piles up.
+    static ProgramGlobals globals(2, ProgramWindows::None);
     return 0;
 }
 

@@ -7,9 +7,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <exception>
 
+#include "engine/MainSequence.h"
 #include "engine/UVelkaro.h"
-#include "toolbox/ULog.h"
 #include "ui/Pictures.h"
 #include "ui/UFVSetting.h"
 #include "ui/UVelkaroAbout.h"
@@ -37,6 +38,36 @@ void Follow(MVelkaro& engine, const char* id, std::initializer_list<const char*>
     if (!member->Links.Empty()) member->Last = member->Links[0];
 }
 
+// The main part: the settings dialog on an engine with a few members and
+// sites, then the about box, each grabbed once shown.
+bool TakePictures(MVelkaro& engine, const QDir& folder) {
+    bool settingsSaved = false;
+    bool aboutSaved = false;
+    engine.Address = DefaultAddress + "/";
+    Follow(engine, "marta_k",
+           {"marta_k/2009/04/05/new-bridge-opens", "marta_k/2009/04/02/spring-notes"});
+    Follow(engine, "oldreader", {"oldreader/2009/04/01/a-quiet-week"});
+    Follow(engine, "jpn_links", {});
+    Follow(engine, "tomasz", {});
+    for (const char* site :
+         {"books.example", "science.example", "music.example", "news.example", "travel.example",
+          "gardens.example", "history.example", "maps.example", "photos.example", "recipes.example",
+          "space.example", "trains.example", "weather.example"})
+        engine.Sites.Add(site);
+    QTimer::singleShot(0, [&] {
+        if (TFVSetting* dialog = SettingsDialog()) {
+            dialog->SelectSite(2);
+            GrabWhenShown(dialog, folder.filePath("settings.png"), settingsSaved);
+        }
+    });
+    engine.ShowSettings();
+
+    auto* about = new TFVelkaroAbout();
+    GrabWhenShown(about, folder.filePath("about.png"), aboutSaved);
+    about->exec();
+    return settingsSaved && aboutSaved;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -47,49 +78,19 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const QDir folder(QDir(argv[1]).absolutePath());
-    // The engine keeps its downloader's state in the current folder: a scratch one.
+    // The program keeps its debug list and its downloader's state in the
+    // current folder: a scratch one.
     QTemporaryDir scratch;
     QDir::setCurrent(scratch.path());
-    MLog log;
-    Log = &log;
-    StringList debugList;
-    DebugList = &debugList;
-    SetEdition(1);
     application.setWindowIcon(ApplicationIcon());
-
-    bool settingsSaved = false;
-    bool aboutSaved = false;
-    {
-        MVelkaro engine;
-        engine.Address = DefaultAddress + "/";
-        Follow(engine, "marta_k",
-               {"marta_k/2009/04/05/new-bridge-opens", "marta_k/2009/04/02/spring-notes"});
-        Follow(engine, "oldreader", {"oldreader/2009/04/01/a-quiet-week"});
-        Follow(engine, "jpn_links", {});
-        Follow(engine, "tomasz", {});
-        for (const char* site :
-             {"books.example", "science.example", "music.example", "news.example", "travel.example",
-              "gardens.example", "history.example", "maps.example", "photos.example",
-              "recipes.example", "space.example", "trains.example", "weather.example"})
-            engine.Sites.Add(site);
-        QTimer::singleShot(0, [&] {
-            if (TFVSetting* dialog = SettingsDialog()) {
-                dialog->SelectSite(2);
-                GrabWhenShown(dialog, folder.filePath("settings.png"), settingsSaved);
-            }
-        });
-        engine.ShowSettings();
-    }
-    auto* about = new TFVelkaroAbout();
-    GrabWhenShown(about, folder.filePath("about.png"), aboutSaved);
-    about->exec();
-
-    Log = nullptr;
-    DebugList = nullptr;
-    UVelkaroShutDown();
-    if (!settingsSaved || !aboutSaved) {
+    try {
+        // The program's main sequence, with the pictures as its main part.
+        if (RunMainSequence(
+                [&folder](MVelkaro& engine) { return TakePictures(engine, folder) ? 0 : 1; }) == 0)
+            return 0;
         std::fprintf(stderr, "Cannot write the pictures into %s\n", qPrintable(folder.path()));
-        return 1;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
     }
-    return 0;
+    return 1;
 }

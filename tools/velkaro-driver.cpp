@@ -1,7 +1,7 @@
 // velkaro-driver: the engine without the browser window, for tests, benchmarks
-// and trying things by hand. It starts and stops the program's modules as the
-// program does, fixes the product identity, creates the log and the engine,
-// runs one command and answers every dialog without a person.
+// and trying things by hand. It runs the program's main sequence (the modules,
+// the product identity, the log and the engine) with one command as its main
+// part, and answers every dialog without a person.
 //
 //   velkaro-driver <command> [arguments]
 //
@@ -11,12 +11,12 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/ProgramModules.h"
+#include "engine/MainSequence.h"
 #include "engine/UPageRing.h"
 #include "engine/UQuandelorLinks.h"
 #include "engine/UVelkaro.h"
@@ -25,7 +25,6 @@
 #include "platform/IntConvert.h"
 #include "platform/ProgramFolder.h"
 #include "toolbox/UIni.h"
-#include "toolbox/ULog.h"
 
 namespace {
 
@@ -53,7 +52,8 @@ public:
     void Beep() override {}
 };
 
-// The identity's outside addresses, replaced from the environment.
+// The identity's outside addresses, replaced from the environment once the
+// main sequence has fixed the identity.
 void ApplyAddressOverrides() {
     const std::pair<const char*, std::string*> overrides[] = {
         {"VELKARO_DEFAULT_ADDRESS", &DefaultAddress},
@@ -224,61 +224,6 @@ int Usage() {
     return 2;
 }
 
-// The log and the engine for one command, made in the main sequence's order.
-// Close frees them as its end does: the engine, "Quitting", then the log. A
-// command that fails frees them without the "Quitting" line.
-class Session {
-public:
-    Session() {
-        log_ = std::make_unique<MLog>();
-        Log = log_.get();
-        log_->Start(1);
-        engine_ = std::make_unique<MVelkaro>();
-        Engine = engine_.get();
-    }
-    ~Session() {
-        FreeEngine();
-        FreeLog();
-    }
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
-
-    MVelkaro& engine() { return *engine_; }
-
-    void Close() {
-        FreeEngine();
-        Log->Add("Quitting", 1);
-        FreeLog();
-    }
-
-private:
-    void FreeEngine() {
-        engine_.reset();
-        Engine = nullptr;
-    }
-    void FreeLog() {
-        log_.reset();
-        Log = nullptr;
-    }
-
-    std::unique_ptr<MLog> log_;
-    std::unique_ptr<MVelkaro> engine_;
-};
-
-int RunCommand(const Command& command, const std::vector<std::string>& arguments) {
-    ModuleChain modules(ProgramModules());
-    SetEdition(1);
-    ApplyAddressOverrides();
-    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(ProgramTitle));
-    UnattendedDialogs dialogs;
-    DialogsOverride answering(dialogs);
-    Session session;
-    const int status = command.run(session.engine(), arguments);
-    session.Close();
-    modules.ShutDown();
-    return status;
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -295,13 +240,21 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "velkaro-driver: unknown command \"%s\"\n", argv[1]);
         return Usage();
     }
+    const std::vector<std::string> arguments(argv + 2, argv + argc);
+    UnattendedDialogs dialogs;
+    DialogsOverride answering(dialogs);
     try {
-        return RunCommand(*command, std::vector<std::string>(argv + 2, argv + argc));
+        // The program's main sequence, with the command as its main part.
+        return RunMainSequence([&](MVelkaro& engine) {
+            ApplyAddressOverrides();
+            return command->run(engine, arguments);
+        });
     } catch (const EUsage& error) {
         std::fprintf(stderr, "velkaro-driver: %s: %s\nusage: velkaro-driver %s\n", command->name,
                      error.what(), command->usage);
         return 2;
-    } catch (const Exception& error) {
+    } catch (const std::exception& error) {
+        // The program's and the platform's errors, and an allocation that failed.
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
     }

@@ -1,41 +1,25 @@
-// The program's entry: the window toolkit first, then the program's own
-// modules, then the main sequence, which lives in the browser window until the
-// user closes it; the modules shut down in reverse order however it ends.
+// The program's entry: the window toolkit first, then the program's main
+// sequence, whose main part lives in the browser window until the user closes
+// it. An error that ends the program is reported here, an allocation that
+// failed among them.
 #include <QApplication>
 #include <exception>
 
-#include "engine/ProgramModules.h"
+#include "engine/MainSequence.h"
 #include "engine/UVelkaro.h"
-#include "platform/ApplicationTitle.h"
 #include "platform/WebBrowser.h"
-#include "toolbox/ULog.h"
 #include "ui/Pictures.h"
 #include "ui/UApplication.h"
 
 namespace {
 
-// The main sequence. An error that ends the program leaves the log and the
-// engine as they are: nothing is saved and no log file is written.
-void Main() {
-    SetEdition(1);
-    // The application's title: the browser window's caption, and the caption
-    // of plain message boxes.
-    SetApplicationTitle(ProgramTitle);
-
-    Log = new MLog();
-    Log->Start(1);
-    Engine = new MVelkaro();
-    Engine->Load();
-
-    // The browser window's modal loop is the program's main loop.
-    Engine->ShowBrowser();
-
-    Engine->Save();
-    delete Engine;
-    Engine = nullptr;
-    Log->Add("Quitting", 1);
-    delete Log;
-    Log = nullptr;
+// The program's main part. The browser window's modal loop is the program's
+// main loop; the engine is saved once the window has closed.
+int ReadLinks(MVelkaro& engine) {
+    engine.Load();
+    engine.ShowBrowser();
+    engine.Save();
+    return 0;
 }
 
 }  // namespace
@@ -47,12 +31,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("Velkaro");
     QApplication::setWindowIcon(ApplicationIcon());
     try {
-        ModuleChain modules(ProgramModules());
-        Main();
-        modules.ShutDown();
+        return RunMainSequence(ReadLinks);
     } catch (const std::exception& error) {
         ShowFatalError(error);
         return 1;
     }
-    return 0;
 }

@@ -7,8 +7,8 @@
 
 #include "engine/UPageRing.h"
 #include "engine/UVelkaro.h"
-#include "support/LogCapture.h"
-#include "support/TempFolder.h"
+#include "testkit/LogCapture.h"
+#include "testkit/TempFolder.h"
 
 namespace {
 

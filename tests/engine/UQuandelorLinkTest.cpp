@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/UQuandelorLink.h"
-#include "support/LogCapture.h"
+#include "testkit/LogCapture.h"
 
 namespace {
 

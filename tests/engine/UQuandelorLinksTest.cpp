@@ -5,8 +5,8 @@
 
 #include "engine/UQuandelorLinks.h"
 #include "platform/Errors.h"
-#include "support/LogCapture.h"
-#include "support/TempFolder.h"
+#include "testkit/LogCapture.h"
+#include "testkit/TempFolder.h"
 
 namespace {
 

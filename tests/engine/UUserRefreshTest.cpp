@@ -12,9 +12,9 @@
 
 #include "engine/UVelkaro.h"
 #include "platform/Errors.h"
-#include "support/LocalSite.h"
-#include "support/LogCapture.h"
-#include "support/TempFolder.h"
+#include "testkit/LocalSite.h"
+#include "testkit/LogCapture.h"
+#include "testkit/TempFolder.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/UUser.h"
-#include "support/LogCapture.h"
+#include "testkit/LogCapture.h"
 #include "toolbox/UIni.h"
 
 namespace {

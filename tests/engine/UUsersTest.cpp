@@ -4,9 +4,9 @@
 
 #include "engine/UUsers.h"
 #include "engine/UVelkaro.h"
-#include "support/LogCapture.h"
+#include "testkit/LogCapture.h"
+#include "testkit/ProgressInPlace.h"
 #include "toolbox/UIni.h"
-#include "toolbox/UProgress.h"
 #include "toolbox/UWorking.h"
 
 namespace {
@@ -17,9 +17,6 @@ using Lines = std::vector<std::string>;
 // written at level 2 into a scratch current folder.
 class MemberList : public ::testing::Test {
 protected:
-    MemberList() { Progress = &progress_; }
-    ~MemberList() override { Progress = nullptr; }
-
     void Follow(std::initializer_list<const char*> ids) {
         for (const char* id : ids) users_.Add()->ID = id;
     }
@@ -38,7 +35,7 @@ protected:
 
     LogCapture log_{2};
     std::size_t seen_ = 1;  // "Log.Create"
-    MProgress progress_;
+    ProgressInPlace progress_;
     MUsers users_;
 };
 

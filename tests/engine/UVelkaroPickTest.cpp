@@ -10,8 +10,8 @@
 
 #include "engine/UVelkaro.h"
 #include "platform/AsciiCase.h"
-#include "support/LogCapture.h"
-#include "support/TempFolder.h"
+#include "testkit/LogCapture.h"
+#include "testkit/TempFolder.h"
 #include "toolbox/Utools.h"
 
 namespace {

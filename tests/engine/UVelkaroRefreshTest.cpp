@@ -21,12 +21,12 @@
 
 #include "engine/UVelkaro.h"
 #include "platform/Errors.h"
-#include "support/LocalSite.h"
-#include "support/LogCapture.h"
-#include "support/PendingInput.h"
-#include "support/ScriptedDialogs.h"
-#include "support/TempFolder.h"
-#include "toolbox/UProgress.h"
+#include "testkit/LocalSite.h"
+#include "testkit/LogCapture.h"
+#include "testkit/PendingInput.h"
+#include "testkit/ProgressInPlace.h"
+#include "testkit/ScriptedDialogs.h"
+#include "testkit/TempFolder.h"
 #include "toolbox/UWorking.h"
 
 namespace {
@@ -54,14 +54,12 @@ std::string MemberPath(const std::string& id) {
 class EngineRefresh : public ::testing::Test {
 protected:
     EngineRefresh() {
-        Progress = &progress_;
         engine_.Address = site_.BaseUrl();
         engine_.TempDir = temp_.Path();
         engine_.Downloader->OfflineFolder = temp_ / "offline/";
         for (int page = 1; page <= 10; ++page)
             for (bool popular : {false, true}) ServeListing(popular, page, "no-items.html");
     }
-    ~EngineRefresh() override { Progress = nullptr; }
 
     void ServeListing(bool popular, int page, const std::string& fixture) {
         site_.Serve(ListingPath(popular, page), Fixture("listing/" + fixture));
@@ -135,7 +133,7 @@ protected:
     double now_ = 1000;
     std::function<bool()> pressStopWhen_;
     bool stopPressed_ = false;
-    MProgress progress_{[this] { return Tick(); }};
+    ProgressInPlace progress_{[this] { return Tick(); }};
     MVelkaro engine_;
 };
 

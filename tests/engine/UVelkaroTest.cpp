@@ -14,13 +14,13 @@
 #include "engine/UVelkaro.h"
 #include "platform/Errors.h"
 #include "platform/ProgramFolder.h"
-#include "support/DiskFull.h"
-#include "support/LocalSite.h"
-#include "support/LogCapture.h"
-#include "support/PendingInput.h"
-#include "support/SampleSettings.h"
-#include "support/ScriptedDialogs.h"
-#include "toolbox/UProgress.h"
+#include "testkit/DiskFull.h"
+#include "testkit/LocalSite.h"
+#include "testkit/LogCapture.h"
+#include "testkit/PendingInput.h"
+#include "testkit/ProgressInPlace.h"
+#include "testkit/SampleSettings.h"
+#include "testkit/ScriptedDialogs.h"
 #include "toolbox/UWorking.h"
 #include "toolbox/Utools.h"
 
@@ -37,7 +37,6 @@ constexpr const char* kDownloadQuestion =
 class EngineFiles : public ::testing::Test {
 protected:
     EngineFiles() {
-        Progress = &progress_;
         SetEdition(1);
         InfoFileName = "EngineTest-" + std::to_string(getpid()) + ".ini";
         InfoFileURL = site_.Url("/files/Info.ini");
@@ -52,7 +51,6 @@ protected:
         fs::remove(SettingsFile());
         TempHtmlFile.clear();
         UVelkaroShutDown();
-        Progress = nullptr;
     }
 
     static std::string SettingsFile() { return ProgramFolder() + InfoFileName; }
@@ -75,7 +73,7 @@ protected:
 
     LocalSite site_;
     LogCapture log_{2};
-    MProgress progress_;
+    ProgressInPlace progress_;
     ScriptedDialogs dialogs_;
     std::unique_ptr<MVelkaro> engine_;
 };

@@ -8,8 +8,8 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Errors.h"
-#include "support/DiskFull.h"
-#include "support/TempFolder.h"
+#include "testkit/DiskFull.h"
+#include "testkit/TempFolder.h"
 
 // How the tests name each kind of file.
 void PrintTo(Durability durability, std::ostream* out) {

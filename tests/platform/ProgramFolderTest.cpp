@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 
 #include "platform/ProgramFolder.h"
-#include "support/TempFolder.h"
+#include "testkit/TempFolder.h"
 
 namespace {
 

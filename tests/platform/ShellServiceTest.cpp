@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/ShellService.h"
-#include "support/FakeOpener.h"
-#include "support/TempFolder.h"
+#include "testkit/FakeOpener.h"
+#include "testkit/TempFolder.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "platform/Errors.h"
 #include "platform/StringList.h"
-#include "support/TempFolder.h"
+#include "testkit/TempFolder.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/TextFile.h"
-#include "support/TempFolder.h"
+#include "testkit/TempFolder.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "platform/Errors.h"
 #include "platform/UrlDownload.h"
-#include "support/LocalSite.h"
-#include "support/RefusingPort.h"
-#include "support/TempFolder.h"
+#include "testkit/LocalSite.h"
+#include "testkit/RefusingPort.h"
+#include "testkit/TempFolder.h"
 
 namespace {
 

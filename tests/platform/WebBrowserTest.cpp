@@ -14,8 +14,8 @@
 
 #include "platform/Errors.h"
 #include "platform/WebBrowser.h"
-#include "support/EventWait.h"
-#include "support/LocalSite.h"
+#include "testkit/EventWait.h"
+#include "testkit/LocalSite.h"
 
 namespace {
 

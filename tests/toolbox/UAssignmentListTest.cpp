@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "support/LogCapture.h"
-#include "support/TempFolder.h"
+#include "testkit/LogCapture.h"
+#include "testkit/TempFolder.h"
 #include "toolbox/UAssignmentList.h"
 #include "toolbox/ULog.h"
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "support/TempFolder.h"
+#include "testkit/TempFolder.h"
 #include "toolbox/UDBWStringList.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "platform/AsciiCase.h"
 #include "platform/Errors.h"
-#include "support/DiskFull.h"
-#include "support/TempFolder.h"
+#include "testkit/DiskFull.h"
+#include "testkit/TempFolder.h"
 #include "toolbox/UIni.h"
 
 namespace {

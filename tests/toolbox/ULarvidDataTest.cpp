@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "platform/Errors.h"
-#include "support/TempFolder.h"
+#include "testkit/TempFolder.h"
 #include "toolbox/ULarvidData.h"
 #include "toolbox/ULog.h"
 

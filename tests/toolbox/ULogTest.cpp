@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "platform/Errors.h"
-#include "support/TempFolder.h"
+#include "testkit/TempFolder.h"
 #include "toolbox/ULog.h"
 #include "toolbox/Uflog.h"
 

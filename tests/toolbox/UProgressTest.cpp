@@ -13,8 +13,9 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <utility>
 
-#include "support/PendingInput.h"
+#include "testkit/PendingInput.h"
 #include "toolbox/UProgress.h"
 #include "toolbox/UWorking.h"
 
@@ -336,7 +337,18 @@ TEST_F(ProgressTracker, StopCanBePressedWhileAModalWindowIsOpen) {
     progress_.Finish();
 }
 
-TEST(ProgressModule, StopSetsStoppedUntilTheNextStart) {
+// The module's own start-up and shut-down of the program's tracker, with the
+// tracker that the tests run with set aside meanwhile.
+class ProgressModule : public ::testing::Test {
+protected:
+    ProgressModule() : setAside_(std::exchange(Progress, nullptr)) {}
+    ~ProgressModule() override { Progress = setAside_; }
+
+private:
+    MProgress* setAside_;
+};
+
+TEST_F(ProgressModule, StopSetsStoppedUntilTheNextStart) {
     UProgressStartUp();
     ASSERT_NE(Progress, nullptr);
     TFWorking& window = *Progress->Window();
@@ -359,7 +371,7 @@ TEST(ProgressModule, StopSetsStoppedUntilTheNextStart) {
     EXPECT_EQ(Progress, nullptr);
 }
 
-TEST(ProgressModule, StopWithoutTheProgramsTrackerDoesNothing) {
+TEST_F(ProgressModule, StopWithoutTheProgramsTrackerDoesNothing) {
     ASSERT_EQ(Progress, nullptr);
     MProgress progress;
     progress.Start("Updating...", 0, 30, true, true);

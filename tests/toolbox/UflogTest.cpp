@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "support/ScriptedDialogs.h"
-#include "support/TempFolder.h"
+#include "testkit/ScriptedDialogs.h"
+#include "testkit/TempFolder.h"
 #include "toolbox/ULog.h"
 #include "toolbox/Uflog.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/LogCapture.h"
-#include "support/TempFolder.h"
+#include "testkit/LogCapture.h"
+#include "testkit/TempFolder.h"
 #include "toolbox/ULarvidData.h"
 #include "toolbox/ULog.h"
 #include "toolbox/Utools.h"

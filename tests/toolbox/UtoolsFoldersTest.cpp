@@ -9,7 +9,7 @@
 
 #include "platform/Errors.h"
 #include "platform/ProgramFolder.h"
-#include "support/TempFolder.h"
+#include "testkit/TempFolder.h"
 #include "toolbox/Utools.h"
 
 namespace {

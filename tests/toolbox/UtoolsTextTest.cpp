@@ -3,8 +3,8 @@
 #include "platform/AsciiCase.h"
 #include "platform/StringList.h"
 #include "platform/TextFile.h"
-#include "support/LogCapture.h"
-#include "support/TempFolder.h"
+#include "testkit/LogCapture.h"
+#include "testkit/TempFolder.h"
 #include "toolbox/Utools.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // Runs a copy of the driver alone in a folder of its own, as one would by hand.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QProcess>
 #include <algorithm>
@@ -7,9 +8,10 @@
 #include <filesystem>
 #include <thread>
 
-#include "support/LocalSite.h"
-#include "support/SampleSettings.h"
-#include "support/TempFolder.h"
+#include "testkit/LocalSite.h"
+#include "testkit/SampleSettings.h"
+#include "testkit/SettingsFile.h"
+#include "testkit/TempFolder.h"
 
 namespace {
 
@@ -19,37 +21,11 @@ struct DriverRun {
     int exitCode;
     std::string errors;
     std::string output;
+    bool crashed;  // ended by a signal, an abort among them
 };
 
 std::string Fixture(const std::string& name) {
     return std::string(VELKARO_FIXTURES) + name;
-}
-
-// A settings file in the program's own layout: the site, the members (ID,
-// pending links, Last), the trusted sites and the pending site links.
-struct Member {
-    std::string id;
-    std::vector<std::string> links;
-    std::string last;
-};
-std::string List(const std::string& key, const std::vector<std::string>& items) {
-    std::string text = key + "_count=" + std::to_string(items.size()) + "\r\n";
-    for (std::size_t i = 0; i < items.size(); ++i)
-        text += key + "_s" + std::to_string(i + 1) + "=" + items[i] + "\r\n";
-    return text;
-}
-std::string Settings(const std::string& address, const std::vector<Member>& members,
-                     const std::vector<std::string>& sites,
-                     const std::vector<std::string>& siteLinks) {
-    std::string text = "[quandelor]\r\naddress=" + address +
-                       "\r\n\r\n[users]\r\ncount=" + std::to_string(members.size()) + "\r\n";
-    for (std::size_t i = 0; i < members.size(); ++i)
-        text += "id" + std::to_string(i + 1) + "=" + members[i].id + "\r\n";
-    text += "\r\n";
-    for (const Member& member : members)
-        text += "[" + member.id + "]\r\nid=" + member.id + "\r\n" + List("old", member.links) +
-                "last=" + member.last + "\r\n\r\n";
-    return text + "[sites]\r\n" + List("url", sites) + List("links", siteLinks) + "\r\n";
 }
 
 std::string Lines(const std::vector<std::string>& lines, const char* end = "\n") {
@@ -72,7 +48,8 @@ protected:
         Start(process, arguments, environment);
         EXPECT_TRUE(process.waitForFinished(60000));
         return {process.exitCode(), process.readAllStandardError().toStdString(),
-                process.readAllStandardOutput().toStdString()};
+                process.readAllStandardOutput().toStdString(),
+                process.exitStatus() == QProcess::CrashExit};
     }
 
     void Start(QProcess& process, const QStringList& arguments, const QStringList& environment) {
@@ -86,12 +63,18 @@ protected:
             variables.insert(assignment.section('=', 0, 0), assignment.section('=', 1));
         process.setProcessEnvironment(variables);
         process.setWorkingDirectory(QString::fromStdString(currentFolder_.Path()));
+        if (addressSpace_ != RLIM_INFINITY)
+            process.setChildProcessModifier([limit = addressSpace_] {
+                const rlimit bytes{limit, limit};
+                setrlimit(RLIMIT_AS, &bytes);
+            });
         process.start(QString::fromStdString(programFolder_ / "velkaro-driver"), arguments);
     }
 
     LocalSite site_;
     ScratchFolder programFolder_;
     ScratchFolder currentFolder_;
+    rlim_t addressSpace_ = RLIM_INFINITY;  // the driver's, set before it starts
 };
 
 TEST_F(DriverCopy, LoadSaveInAFreshFolderAnswersTheQuestionsAndCreatesBothFiles) {
@@ -195,6 +178,29 @@ TEST_F(DriverCopy, ADamagedLogWindowPositionFileIsReportedAndTheRunGoesOn) {
     EXPECT_TRUE(ReadWholeFile(currentFolder_ / "flog.ini").starts_with("[location]\r\nleft=0\r\n"));
 }
 
+// The driver runs out of memory loading a history far larger than the address
+// space it is given (about three times what it needs to start): the failed
+// allocation ends the run like any other error, and nothing is saved.
+TEST_F(DriverCopy, AnAllocationThatFailsEndsTheRunWithItsMessage) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer's shadow memory needs more address space than the limit";
+#endif
+    std::string history;
+    for (int n = 0; history.size() < (std::size_t{128} << 20); ++n)
+        history += "http://quandelor.invalid/permlink/2009/4/6/" + std::to_string(n) + "\r\n";
+    WriteWholeFile(programFolder_ / "Info.ini", kSampleSettings);
+    WriteWholeFile(currentFolder_ / "links.txt", history);
+    addressSpace_ = rlim_t{384} << 20;
+
+    const DriverRun run = Run({"load-save"});
+
+    EXPECT_FALSE(run.crashed);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.errors.find("std::bad_alloc\n"), std::string::npos) << run.errors;
+    EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"), kSampleSettings);
+    EXPECT_TRUE(ReadWholeFile(currentFolder_ / "links.txt") == history);
+}
+
 TEST_F(DriverCopy, AnUnknownOrMissingCommandShowsTheCommands) {
     for (const QStringList& arguments : {QStringList{"no-such-command"}, QStringList{}}) {
         const DriverRun run = Run(arguments);
@@ -226,7 +232,7 @@ TEST_F(DriverCopy, WrongArgumentsShowTheCommandsUsage) {
 // ---- parse and scan ------------------------------------------------------------
 
 TEST_F(DriverCopy, ParsePrintsARecordALineOnTheSiteThatTheSettingsName) {
-    WriteWholeFile(programFolder_ / "Info.ini", Settings("other.invalid", {}, {}, {}));
+    WriteWholeFile(programFolder_ / "Info.ini", SettingsFileText("other.invalid", {}, {}, {}));
     const DriverRun run =
         Run({"parse", QString::fromStdString(Fixture("listing/sites-recent-2.html"))});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
@@ -241,7 +247,8 @@ TEST_F(DriverCopy, ParsePrintsARecordALineOnTheSiteThatTheSettingsName) {
                      "2009\t4\t4\tnews.invalid\tMore news"}));
     // Nothing is asked and nothing is written: the settings are only read.
     EXPECT_EQ(run.errors.find("asked"), std::string::npos) << run.errors;
-    EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"), Settings("other.invalid", {}, {}, {}));
+    EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"),
+              SettingsFileText("other.invalid", {}, {}, {}));
     EXPECT_FALSE(FileExists(currentFolder_ / "links.txt"));
 }
 
@@ -302,7 +309,7 @@ TEST_F(DriverCopy, RefreshReadsTheLocalSiteAndWritesTheProgramsFiles) {
                 ReadWholeFile(Fixture("member/refresh-5.html")));
     const std::vector<std::string> sites{"blog.invalid", "photos.invalid"};
     WriteWholeFile(programFolder_ / "Info.ini",
-                   Settings(base, {{"ali", {}, link(79978, 3)}}, sites, {}));
+                   SettingsFileText(base, {{"ali", {}, link(79978, 3)}}, sites, {}));
     WriteWholeFile(currentFolder_ / "links.txt", link(70301, 2) + "\r\n");
     WriteWholeFile(currentFolder_ / "rejected.txt", "from before\r\n");
 
@@ -314,7 +321,7 @@ TEST_F(DriverCopy, RefreshReadsTheLocalSiteAndWritesTheProgramsFiles) {
     const std::vector<std::string> trusted{link(70101, 6), link(70103, 5), link(70201, 4),
                                            link(70101, 6), link(70103, 5)};
     EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"),
-              Settings(base, {{"ali", members, link(79980, 6)}}, sites, trusted));
+              SettingsFileText(base, {{"ali", members, link(79980, 6)}}, sites, trusted));
     std::vector<std::string> history{link(70301, 2)};
     history.insert(history.end(), members.begin(), members.end());
     history.insert(history.end(), trusted.begin(), trusted.end());
@@ -327,9 +334,10 @@ TEST_F(DriverCopy, RefreshReadsTheLocalSiteAndWritesTheProgramsFiles) {
 
 TEST_F(DriverCopy, PickPrintsTheBestPendingLinksByTheTextOfTheirLastSegment) {
     const std::string site = "http://quandelor.invalid/";
-    WriteWholeFile(programFolder_ / "Info.ini",
-                   Settings(site, {{"pia", {site + "p/1203", site + "p/1187"}, site + "p/1203"}},
-                            {}, {site + "s/1210", site + "s/999"}));
+    WriteWholeFile(
+        programFolder_ / "Info.ini",
+        SettingsFileText(site, {{"pia", {site + "p/1203", site + "p/1187"}, site + "p/1203"}}, {},
+                         {site + "s/1210", site + "s/999"}));
     const DriverRun two = Run({"pick", "2"});
     EXPECT_EQ(two.exitCode, 0) << two.errors;
     EXPECT_EQ(two.output, Lines({site + "s/999", site + "s/1210"}));
@@ -339,9 +347,10 @@ TEST_F(DriverCopy, PickPrintsTheBestPendingLinksByTheTextOfTheirLastSegment) {
               Lines({site + "s/999", site + "s/1210", site + "p/1203", site + "p/1187"}));
 
     // Equal keys both take the first link that ends with them.
-    WriteWholeFile(programFolder_ / "Info.ini",
-                   Settings(site, {{"pia", {site + "p/123", site + "p/23"}, site + "p/123"}}, {},
-                            {site + "s/23"}));
+    WriteWholeFile(
+        programFolder_ / "Info.ini",
+        SettingsFileText(site, {{"pia", {site + "p/123", site + "p/23"}, site + "p/123"}}, {},
+                         {site + "s/23"}));
     EXPECT_EQ(Run({"pick", "3"}).output, Lines({site + "p/123", site + "p/123", site + "p/123"}));
     EXPECT_EQ(Run({"pick", "0"}).output, "");
 }
@@ -350,8 +359,9 @@ TEST_F(DriverCopy, ReadLeavesPagesInRingOrderAndSavesWhatIsStillPending) {
     const std::string site = "http://quandelor.invalid/";
     std::vector<std::string> pending;
     for (int n = 101; n <= 112; ++n) pending.push_back(site + "s/" + std::to_string(n));
-    WriteWholeFile(programFolder_ / "Info.ini",
-                   Settings(site, {{"pia", {site + "p/105"}, site + "p/105"}}, {}, pending));
+    WriteWholeFile(
+        programFolder_ / "Info.ini",
+        SettingsFileText(site, {{"pia", {site + "p/105"}, site + "p/105"}}, {}, pending));
 
     const DriverRun run = Run({"read", "13"});
 
@@ -367,7 +377,7 @@ TEST_F(DriverCopy, ReadLeavesPagesInRingOrderAndSavesWhatIsStillPending) {
                      site + "s/105", site + "s/103", site + "s/102"}));
     // Page 4 holds 101 when the run ends: it stays pending.
     EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"),
-              Settings(site, {{"pia", {}, site + "p/105"}}, {}, {site + "s/101"}));
+              SettingsFileText(site, {{"pia", {}, site + "p/105"}}, {}, {site + "s/101"}));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/PendingInput.h"
+#include "testkit/PendingInput.h"
 #include "ui/PageControl.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "support/SampleSiteProcess.h"
-#include "support/TempFolder.h"
+#include "testkit/SampleSiteProcess.h"
+#include "testkit/TempFolder.h"
 #include "toolbox/ULarvidData.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "platform/Errors.h"
-#include "support/ScriptedDialogs.h"
+#include "testkit/ScriptedDialogs.h"
 #include "ui/UApplication.h"
 
 namespace {

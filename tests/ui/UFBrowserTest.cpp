@@ -23,14 +23,14 @@
 #include "engine/UVelkaro.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/WebBrowser.h"
-#include "support/EventWait.h"
-#include "support/FakeOpener.h"
-#include "support/LocalSite.h"
-#include "support/LogCapture.h"
-#include "support/PendingInput.h"
-#include "support/ScriptedDialogs.h"
-#include "support/WindowTitle.h"
-#include "toolbox/UProgress.h"
+#include "testkit/EventWait.h"
+#include "testkit/FakeOpener.h"
+#include "testkit/LocalSite.h"
+#include "testkit/LogCapture.h"
+#include "testkit/PendingInput.h"
+#include "testkit/ProgressInPlace.h"
+#include "testkit/ScriptedDialogs.h"
+#include "testkit/WindowTitle.h"
 #include "toolbox/UWorking.h"
 #include "toolbox/Utools.h"
 #include "ui/PageControl.h"
@@ -93,7 +93,6 @@ protected:
     BrowserWindow() {
         SetEdition(1);
         SetApplicationTitle(ProgramTitle);
-        Progress = &progress_;
         site_.Serve("/", "<html><head><title>Home</title></head><body>Home</body></html>");
         engine_.Address = site_.BaseUrl();
         engine_.TempDir = temp_.Path();
@@ -101,7 +100,6 @@ protected:
     }
     ~BrowserWindow() override {
         window_.reset();
-        Progress = nullptr;
         UVelkaroShutDown();
     }
 
@@ -182,7 +180,7 @@ protected:
     LocalSite site_;  // first: the controls' connections end before the site
     ScratchFolder temp_;
     LogCapture log_{2};
-    MProgress progress_;
+    ProgressInPlace progress_;
     // Stands in for the user at every box, unless a test resets it to see the
     // toolkit's own boxes and answer them with real input.
     std::optional<ScriptedDialogs> dialogs_{std::in_place};

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "engine/UVelkaro.h"
-#include "support/LogCapture.h"
-#include "support/ScriptedDialogs.h"
-#include "toolbox/UProgress.h"
+#include "testkit/LogCapture.h"
+#include "testkit/ProgressInPlace.h"
+#include "testkit/ScriptedDialogs.h"
 #include "ui/Pictures.h"
 #include "ui/UFVSetting.h"
 
@@ -57,7 +57,6 @@ void ExpectErrorBox(const ScriptedDialogs::Call& call, const std::string& text) 
 class SettingsDialog : public ::testing::Test {
 protected:
     SettingsDialog() {
-        Progress = &progress_;
         for (const char* id : {"alice", "bob", "carol"}) engine_.Users->Add()->ID = id;
         MUser& alice = *engine_.Users->GetUser(1);
         alice.Links = {"http://quandelor.invalid/alice/2", "http://quandelor.invalid/alice/1"};
@@ -65,7 +64,6 @@ protected:
         engine_.Sites = {"books.example", "science.example", "music.example"};
         engine_.Address = "http://quandelor.invalid/";
     }
-    ~SettingsDialog() override { Progress = nullptr; }
 
     // Opens the dialog through MVelkaro::ShowSettings, which is modal: Steps act
     // on it while it is open, then Ok closes it unless the steps already did.
@@ -98,7 +96,7 @@ protected:
     }
 
     LogCapture log_{2};
-    MProgress progress_;
+    ProgressInPlace progress_;
     ScriptedDialogs dialogs_;
     MVelkaro engine_;
 };

@@ -11,8 +11,8 @@
 #include <functional>
 
 #include "engine/UVelkaro.h"
-#include "support/FakeOpener.h"
-#include "support/ScriptedDialogs.h"
+#include "testkit/FakeOpener.h"
+#include "testkit/ScriptedDialogs.h"
 #include "toolbox/Utools.h"
 #include "ui/Pictures.h"
 #include "ui/UVelkaroAbout.h"

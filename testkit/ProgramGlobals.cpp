@@ -1,10 +1,9 @@
 #include "ProgramGlobals.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <array>
-#include <fstream>
 
+#include "LogCapture.h"
+#include "ProgressInPlace.h"
 #include "toolbox/ULarvidData.h"
 #include "toolbox/ULog.h"
 
@@ -16,34 +15,41 @@ const std::array<MAssignmentList**, 5> kDataLists{&UrlSubstitutes, &FeedRedirect
 }  // namespace
 
 struct ProgramGlobals::Objects {
-    std::optional<QTemporaryDir> folder;
-    MLog log;
-    StringList debugList;
-    std::array<MAssignmentList, 5> dataLists;
+    std::optional<LogCapture> windowLog;  // the log on, in its window
+    MLog log;                             // otherwise
     MLog* previousLog = Log;
+    StringList debugList;
     StringList* previousDebugList = DebugList;
+    std::array<MAssignmentList, 5> dataLists;
     std::array<MAssignmentList*, 5> previousDataLists{};
+    std::optional<ProgressInPlace> progress;
 };
 
-ProgramGlobals::ProgramGlobals(std::optional<int> logLevel)
+ProgramGlobals::ProgramGlobals(std::optional<int> logLevel, ProgramWindows windows)
     : objects_(std::make_unique<Objects>()) {
-    if (logLevel) {
-        objects_->folder.emplace();
-        QDir::setCurrent(objects_->folder->path());
-        std::ofstream("dolog.txt") << *logLevel << "\r\n";
-        objects_->log.Start(1);
+    const bool withWindows = windows == ProgramWindows::Available;
+    if (logLevel && withWindows) {
+        objects_->windowLog.emplace(*logLevel);
+    } else {
+        if (logLevel) {
+            objects_->log.Enabled = true;
+            objects_->log.Level = *logLevel;
+        }
+        Log = &objects_->log;
     }
-    Log = &objects_->log;
     DebugList = &objects_->debugList;
     for (std::size_t i = 0; i < kDataLists.size(); ++i) {
         objects_->previousDataLists[i] = *kDataLists[i];
         *kDataLists[i] = &objects_->dataLists[i];
     }
+    if (withWindows) objects_->progress.emplace();
 }
 
 ProgramGlobals::~ProgramGlobals() {
+    objects_->progress.reset();
     for (std::size_t i = 0; i < kDataLists.size(); ++i)
         *kDataLists[i] = objects_->previousDataLists[i];
     DebugList = objects_->previousDebugList;
+    objects_->windowLog.reset();
     Log = objects_->previousLog;
 }

@@ -24,10 +24,11 @@ std::string ReadWholeFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void WriteWholeFile(const std::string& path, const std::string& content) {
+void WriteWholeFile(const std::string& path, std::string_view content) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    out.close();
     if (!out) throw std::runtime_error("cannot write " + path);
-    out << content;
 }
 
 bool FileExists(const std::string& path) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include "support/ScriptedDialogs.h"
+#include "testkit/ScriptedDialogs.h"
 
 namespace {
 

@@ -35,10 +35,10 @@
 #include <sstream>
 #include <string>
 
+#include "EventWait.h"
+#include "PendingInput.h"
+#include "WindowTitle.h"
 #include "platform/Dialogs.h"
-#include "support/EventWait.h"
-#include "support/PendingInput.h"
-#include "support/WindowTitle.h"
 #include "ui/PageControl.h"
 #include "ui/SpeedButton.h"
 #include "ui/UFBrowser.h"

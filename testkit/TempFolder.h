@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 // A fresh folder that is removed with everything in it when the test ends.
 class ScratchFolder {
@@ -36,5 +37,6 @@ private:
 };
 
 std::string ReadWholeFile(const std::string& path);
-void WriteWholeFile(const std::string& path, const std::string& content);
+// Replaces the file at Path by Content; raises std::runtime_error when it cannot.
+void WriteWholeFile(const std::string& path, std::string_view content);
 bool FileExists(const std::string& path);

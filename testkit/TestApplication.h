@@ -8,6 +8,3 @@ void UseTestPlatform();
 // Runs every test of the program in the application object that exists now.
 // Returns the program's exit status.
 int RunTests(int argc, char** argv);
-
-// Runs every test of the program inside a real QApplication on the test platform.
-int RunTestsInApplication(int argc, char** argv);

@@ -1,9 +1,11 @@
 // The entry of the test programs of the program's windows: they run in the
 // program's own application object, whose event handling reports the errors
 // that a window raises, with the browser engine prepared first and a throw-away
-// browser profile, as in the web tests.
+// browser profile, as in the web tests, and the program's objects in their
+// quiet state.
 #include <QTemporaryDir>
 
+#include "ProgramGlobals.h"
 #include "TestApplication.h"
 #include "platform/WebBrowser.h"
 #include "ui/UApplication.h"
@@ -14,5 +16,6 @@ int main(int argc, char** argv) {
     UseBrowserProfileFolder(profile.path().toStdString());
     UseTestPlatform();
     TApplication application(argc, argv);
+    ProgramGlobals globals;
     return RunTests(argc, argv);
 }
