@@ -126,6 +126,26 @@ TEST_F(DriverCopy, AnErrorEndsTheRunWithItsMessageAndSavesNothing) {
     EXPECT_FALSE(FileExists(currentFolder_ / "links.txt"));
 }
 
+// Each start rebases every stored link onto the site address: links already on
+// it stay as they are, also when the address has a path of its own.
+TEST_F(DriverCopy, TwoStartsInARowLeaveBothFilesByteForByteWithOrWithoutAPath) {
+    for (const std::string site :
+         {"http://s.invalid/", "http://s.invalid/x/", "http://s.invalid/x/y/"}) {
+        const std::string link = site + "permlink/2009/4/6/";
+        const std::string settings = Settings(site, {{"pia", {link + "2", link + "1"}, link + "2"}},
+                                              {"blog.invalid"}, {link + "3"});
+        const std::string history = Lines({link + "1", link + "2", link + "3"}, "\r\n");
+        WriteWholeFile(programFolder_ / "Info.ini", settings);
+        WriteWholeFile(currentFolder_ / "links.txt", history);
+        for (int start = 1; start <= 2; ++start) {
+            const DriverRun run = Run({"load-save"});
+            ASSERT_EQ(run.exitCode, 0) << run.errors;
+            EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"), settings) << site << start;
+            EXPECT_EQ(ReadWholeFile(currentFolder_ / "links.txt"), history) << site << start;
+        }
+    }
+}
+
 TEST_F(DriverCopy, AnUnknownOrMissingCommandShowsTheCommands) {
     for (const QStringList& arguments : {QStringList{"no-such-command"}, QStringList{}}) {
         const DriverRun run = Run(arguments);
