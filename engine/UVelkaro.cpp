@@ -139,7 +139,10 @@ void MVelkaro::Save() {
     Log->Add(">Misc", 1);
     store.WriteStrings("Sites", "url", Sites);
     store.WriteStrings("Sites", "Links", SiteLinks);
-    store.SaveToFile(DataDir + InfoFileName);
+    // A settings file that could not be written stops the save before the
+    // history: links standing in the history but in no pending list would be
+    // taken for seen and never shown.
+    store.SaveToFileChecked(DataDir + InfoFileName);
     Log->Add(">Links", 1);
     History.SaveToFile(kHistoryFile);
     Log->Add(">Done.", 1);

@@ -88,17 +88,21 @@ void Mini::LoadFromFile(const std::string& fileName) {
 
 void Mini::SaveToFile(const std::string& fileName) const {
     try {
-        AtomicFileWriter file(fileName);
-        std::string lines;
-        for (std::size_t i = 0; i < sections_.size(); ++i) {
-            lines.clear();
-            sections_[i].WriteTo(lines);
-            file.Write(lines);
-        }
-        file.Commit();
+        SaveToFileChecked(fileName);
     } catch (const Exception&) {
         // A settings file that cannot be written is not reported; the old one stays.
     }
+}
+
+void Mini::SaveToFileChecked(const std::string& fileName) const {
+    AtomicFileWriter file(fileName);
+    std::string lines;
+    for (std::size_t i = 0; i < sections_.size(); ++i) {
+        lines.clear();
+        sections_[i].WriteTo(lines);
+        file.Write(lines);
+    }
+    file.Commit();
 }
 
 std::string Mini::ReadString(std::string_view section, std::string_view key,

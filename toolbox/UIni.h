@@ -28,6 +28,9 @@ public:
     // Writes the whole store to the file. Never reports a failure: the earlier
     // file then stays as it was.
     void SaveToFile(const std::string& fileName) const;
+    // The same, for a caller that must know: a failure raises EInOutError
+    // naming the file, and the earlier file stays as it was.
+    void SaveToFileChecked(const std::string& fileName) const;
 
     std::string ReadString(std::string_view section, std::string_view key,
                            std::string_view defaultValue) const;

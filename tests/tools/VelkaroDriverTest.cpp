@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <filesystem>
 
+#include "support/DiskFull.h"
 #include "support/LocalSite.h"
 #include "support/SampleSettings.h"
 #include "support/TempFolder.h"
@@ -124,6 +125,34 @@ TEST_F(DriverCopy, AnErrorEndsTheRunWithItsMessageAndSavesNothing) {
         << run.errors;
     EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"), "[users]\r\ncount=two\r\n");
     EXPECT_FALSE(FileExists(currentFolder_ / "links.txt"));
+}
+
+// A disk with room for "links.txt" but not for the settings file: the history
+// must not run ahead of the pending links.
+TEST_F(DriverCopy, ASettingsFileThatCannotBeWrittenEndsTheRunWithBothFilesAsTheyWere) {
+    const std::string site = "http://quandelor.invalid/";
+    std::vector<std::string> pending;
+    for (int n = 1; n <= 100; ++n)
+        pending.push_back(site + "permlink/2009/4/6/" + std::to_string(n));
+    const std::string settings = Settings(site, {{"pia", pending, pending[0]}}, {}, {});
+    const std::string history = pending[0] + "\n";  // a save ends the line with CR LF
+    WriteWholeFile(programFolder_ / "Info.ini", settings);
+    WriteWholeFile(currentFolder_ / "links.txt", history);
+    DriverRun full;
+    {
+        DiskFull disk(2000);  // the driver inherits the limit
+        full = Run({"load-save"});
+    }
+    EXPECT_EQ(full.exitCode, 1);
+    EXPECT_NE(full.errors.find("\"" + programFolder_ / "Info.ini\""), std::string::npos)
+        << full.errors;
+    EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"), settings);
+    EXPECT_EQ(ReadWholeFile(currentFolder_ / "links.txt"), history);
+
+    const DriverRun roomy = Run({"load-save"});
+    ASSERT_EQ(roomy.exitCode, 0) << roomy.errors;
+    EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"), settings);
+    EXPECT_EQ(ReadWholeFile(currentFolder_ / "links.txt"), pending[0] + "\r\n");
 }
 
 // Each start rebases every stored link onto the site address: links already on
