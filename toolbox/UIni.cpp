@@ -1,5 +1,6 @@
 #include "UIni.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <utility>
 
@@ -144,13 +145,20 @@ private:
 
 }  // namespace
 
+int Mini::ItemsPresent(std::string_view section, std::string_view prefix,
+                       std::int32_t count) const {
+    const MIniSection* found = FindSection(section);
+    if (!found || count <= 0) return 0;
+    return found->HighestNumberedKey(prefix, std::min(count, found->KeyCount()));
+}
+
 void Mini::ReadStrings(std::string_view section, std::string_view key, StringList& list) const {
     list.Clear();
     const std::int32_t count = ReadInteger(section, std::string(key) + "_COUNT", 0);
+    const int items = ItemsPresent(section, std::string(key) + "_S", count);
     const MIniSection* found = FindSection(section);
     ItemKey itemKey(key);
-    for (std::int32_t i = 1; i <= count; ++i)
-        list.Add(found ? found->ReadValue(itemKey(i), "") : std::string());
+    for (int i = 1; i <= items; ++i) list.Add(found->ReadValue(itemKey(i), ""));
 }
 
 void Mini::WriteStrings(std::string_view section, std::string_view key, const StringList& list) {

@@ -1,10 +1,29 @@
 #include "UIniSection.h"
 
+#include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "UIni.h"
 #include "platform/AsciiCase.h"
 #include "platform/Errors.h"
+
+namespace {
+
+// The number that Digits stands for, when a look-up of an item number from 1
+// to AtMost could have written them: decimal, no sign, no leading zero.
+std::optional<int> ItemNumber(std::string_view digits, int atMost) {
+    if (digits.empty() || digits.front() == '0') return std::nullopt;
+    std::int64_t number = 0;
+    for (const char digit : digits) {
+        if (digit < '0' || digit > '9') return std::nullopt;
+        number = number * 10 + (digit - '0');
+        if (number > atMost) return std::nullopt;
+    }
+    return static_cast<int>(number);
+}
+
+}  // namespace
 
 MIniSection::MIniSection(std::string_view name) : name_(LowerCase(name)) {}
 
@@ -71,4 +90,17 @@ void MIniSection::WriteTo(std::string& out) const {
         out += "\r\n";
     }
     out += "\r\n";
+}
+
+int MIniSection::HighestNumberedKey(std::string_view prefix, int atMost) const {
+    // Stored names are lower case, so a look-up's folded match is an exact one here.
+    const std::string lowered = LowerCase(prefix);
+    int highest = 0;
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+        const std::string_view name = keys_[i].Name();
+        if (!name.starts_with(lowered)) continue;
+        const std::optional<int> number = ItemNumber(name.substr(lowered.size()), atMost);
+        if (number && *number > highest) highest = *number;
+    }
+    return highest;
 }

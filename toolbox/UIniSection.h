@@ -41,6 +41,10 @@ public:
     // Appends the section's lines, each ending with CR LF, to Out.
     void WriteTo(std::string& out) const;
 
+    // The highest N from 1 to AtMost for which the section holds a key that a
+    // look-up of Prefix + N (N in decimal) finds; 0 when there is none.
+    int HighestNumberedKey(std::string_view prefix, int atMost) const;
+
 private:
     friend class MINiKey;
     friend class Mini;

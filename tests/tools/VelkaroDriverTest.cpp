@@ -1,5 +1,6 @@
 // Runs a copy of the driver alone in a folder of its own, as one would by hand.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QProcess>
 #include <filesystem>
@@ -75,7 +76,13 @@ protected:
         for (const QString& assignment : environment)
             variables.insert(assignment.section('=', 0, 0), assignment.section('=', 1));
         QProcess process;
+        if (addressSpaceLimit_ > 0)
+            process.setChildProcessModifier([limit = addressSpaceLimit_] {
+                const rlimit bytes{limit, limit};
+                setrlimit(RLIMIT_AS, &bytes);
+            });
         process.setProcessEnvironment(variables);
+
         process.setWorkingDirectory(QString::fromStdString(currentFolder_.Path()));
         process.start(QString::fromStdString(programFolder_ / "velkaro-driver"), arguments);
         EXPECT_TRUE(process.waitForFinished(60000));
@@ -86,6 +93,7 @@ protected:
     LocalSite site_;
     ScratchFolder programFolder_;
     ScratchFolder currentFolder_;
+    rlim_t addressSpaceLimit_ = 0;  // the memory the driver may take; 0: no limit
 };
 
 TEST_F(DriverCopy, LoadSaveInAFreshFolderAnswersTheQuestionsAndCreatesBothFiles) {
@@ -173,6 +181,33 @@ TEST_F(DriverCopy, TwoStartsInARowLeaveBothFilesByteForByteWithOrWithoutAPath) {
             EXPECT_EQ(ReadWholeFile(currentFolder_ / "links.txt"), history) << site << start;
         }
     }
+}
+
+// Counts written by hand far beyond the items the file holds: the run takes
+// the time and memory of the file, not of the numbers in it, and keeps every
+// item that is there.
+TEST_F(DriverCopy, HugeCountsInTheSettingsFileCostOnlyWhatTheFileHolds) {
+    const std::string site = "http://quandelor.invalid/";
+    const std::string link = site + "permlink/2009/4/6/";
+    WriteWholeFile(programFolder_ / "Info.ini",
+                   "[quandelor]\r\naddress=" + site +
+                       "\r\n\r\n"
+                       "[users]\r\ncount=2147483647\r\nid1=pia\r\n\r\n"
+                       "[pia]\r\nid=pia\r\nold_count=400000000\r\nold_s1=" +
+                       link + "1\r\nlast=" + link +
+                       "1\r\n\r\n"
+                       "[sites]\r\nurl_count=10000000\r\nurl_s1=blog.invalid\r\n"
+                       "links_count=400000000\r\nlinks_s1=" +
+                       link + "2\r\nlinks_s3=" + link + "3\r\n\r\n");
+    WriteWholeFile(currentFolder_ / "links.txt", Lines({link + "1", link + "2"}, "\r\n"));
+#ifndef __SANITIZE_ADDRESS__  // the address sanitizer reserves terabytes up front
+    addressSpaceLimit_ = rlim_t{512} << 20;
+#endif
+    const DriverRun run = Run({"load-save"});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"),
+              Settings(site, {{"pia", {link + "1"}, link + "1"}}, {"blog.invalid"},
+                       {link + "2", "", link + "3"}));
 }
 
 TEST_F(DriverCopy, AnUnknownOrMissingCommandShowsTheCommands) {
