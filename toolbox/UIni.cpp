@@ -29,16 +29,18 @@ bool IsReadableFile(const std::string& fileName) {
 
 }  // namespace
 
+Mini::Mini() : indexBuiltAt_(IniRenameCount()) {}
+
 void Mini::Clear() {
     sections_.clear();
     index_.Clear();
-    indexStale_ = false;
+    indexBuiltAt_ = IniRenameCount();
 }
 
 const MIniSection* Mini::FindSection(std::string_view name) const {
-    if (indexStale_) {
+    if (indexBuiltAt_ != IniRenameCount()) {
         index_.Rebuild(SectionCount(), NameAt());
-        indexStale_ = false;
+        indexBuiltAt_ = IniRenameCount();
     }
     const int position = index_.Find(name, NameAt());
     return position < 0 ? nullptr : &sections_[static_cast<std::size_t>(position)];
@@ -52,8 +54,8 @@ MIniSection* Mini::FindSection(std::string_view name, bool createWhenMissing) {
 
 MIniSection* Mini::AddSection(std::string_view name) {
     MIniSection& section = sections_.emplace_back(name);
-    section.owner_ = this;
-    if (!indexStale_) index_.Append(SectionCount() - 1, NameAt());
+    // A stale index takes the new section in when it is built again.
+    if (indexBuiltAt_ == IniRenameCount()) index_.Append(SectionCount() - 1, NameAt());
     return &section;
 }
 
@@ -75,8 +77,7 @@ void Mini::ParseLine(std::string_view raw, MIniSection*& current) {
     if (!current) return;
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) return;
-    current->AddKey(StripControls(line.substr(0, equals)))
-        ->SetValue(std::string(line.substr(equals + 1)));
+    current->AddKey(StripControls(line.substr(0, equals)), line.substr(equals + 1));
 }
 
 void Mini::LoadFromFile(const std::string& fileName) {
@@ -117,8 +118,8 @@ std::int32_t Mini::ReadInteger(std::string_view section, std::string_view key,
     return StrToInt(ReadString(section, key, IntToStr(defaultValue)));
 }
 
-void Mini::WriteString(std::string_view section, std::string_view key, std::string value) {
-    FindSection(section, true)->WriteValue(key, std::move(value));
+void Mini::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    FindSection(section, true)->WriteValue(key, value);
 }
 
 void Mini::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {

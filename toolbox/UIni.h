@@ -16,7 +16,7 @@
 // section or a key keeps every copy, look-ups find the first, saving writes all.
 class Mini {
 public:
-    Mini() = default;
+    Mini();
     Mini(const Mini&) = delete;
     Mini& operator=(const Mini&) = delete;
 
@@ -37,7 +37,7 @@ public:
     // Raises EConvertError when the stored text is not a whole number.
     std::int32_t ReadInteger(std::string_view section, std::string_view key,
                              std::int32_t defaultValue) const;
-    void WriteString(std::string_view section, std::string_view key, std::string value);
+    void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
 
     // A text list under Key: Key + "_COUNT" holds the count, Key + "_S" + i item i.
@@ -63,19 +63,15 @@ public:
     static void SaveForAndFree(std::unique_ptr<Mini> store, const char* className);
 
 private:
-    friend class MIniSection;
-
-    void SectionRenamed() { indexStale_ = true; }
     auto NameAt() const {
-        return [this](int position) -> std::string_view {
-            return sections_[static_cast<std::size_t>(position)].name_;
-        };
+        return
+            [this](int position) { return sections_[static_cast<std::size_t>(position)].Name(); };
     }
     void ParseLine(std::string_view line, MIniSection*& current);
 
     StableVector<MIniSection> sections_;
     mutable FoldedIndex index_;
-    mutable bool indexStale_ = false;
+    mutable std::uint64_t indexBuiltAt_;  // IniRenameCount() when the index was last complete
 };
 
 // A new store holding the file named after ClassName + ".ini" in the current

@@ -113,7 +113,6 @@ TEST_F(IniFile, TextListsAreACountAndNumberedItems) {
     Load("[s]\nl_count=3\nl_s1=first\nl_s3=third\n[t]\nl_count=-1\nl_s1=x\n[u]\nl_count=two\n");
     store_.ReadStrings("s", "l", back);
     EXPECT_EQ(back, (StringList{"first", "", "third"}));
-
     store_.ReadStrings("t", "l", back);
     EXPECT_TRUE(back.Empty());
     EXPECT_THROW(store_.ReadStrings("u", "l", back), EConvertError);
@@ -174,6 +173,35 @@ TEST_F(IniFile, FailedSaveLeavesTheEarlierFileIntact) {
     store_.SaveToFileChecked(folder_ / "keep.ini");
     EXPECT_EQ(ReadWholeFile(folder_ / "keep.ini"),
               "[s]\r\nk=" + std::string(100000, 'x') + "\r\n\r\n");
+}
+
+// Short texts are held inline and long ones apart: every length comes back.
+TEST_F(IniFile, NamesAndValuesOfEveryLengthComeBackAsWritten) {
+    std::string expected = "[s]\r\n";
+    for (int size : {0, 1, 3, 4, 7, 8, 9, 100}) {
+        const std::string name = "k" + std::string(size, 'n');
+        store_.WriteString("s", name, std::string(size, 'v'));
+        store_.WriteString("S", name, std::string(size, 'w') + "!");  // replaces the value
+        expected += name + "=" + std::string(size, 'w') + "!\r\n";
+    }
+    expected += "\r\n";
+    EXPECT_EQ(Saved(), expected);
+    Load(expected);
+    EXPECT_EQ(Saved(), expected);
+}
+
+// Clear renames a key or a section to the empty name: the next one of the old
+// name answers from then on, whether the names are scanned or indexed.
+TEST_F(IniFile, AClearedKeyOrSectionLeavesTheNextOfItsNameToAnswer) {
+    Load("[a]\nk=1\nk=2\n[A]\nk=3\n[b]\n");
+    store_.FindSection("a", false)->GetKey(0).Clear();
+    EXPECT_EQ(store_.ReadString("a", "k", ""), "2");
+    EXPECT_EQ(store_.FindSection("a")->FindKey(""), &store_.GetSection(0).GetKey(0));
+    store_.GetSection(0).Clear();
+    EXPECT_EQ(store_.ReadString("a", "k", ""), "3");
+    EXPECT_EQ(store_.FindSection(""), &store_.GetSection(0));
+    EXPECT_EQ(store_.GetSection(0).KeyCount(), 0);
+    EXPECT_EQ(Saved(), "[]\r\n\r\n[a]\r\nk=3\r\n\r\n[b]\r\n\r\n");
 }
 
 TEST_F(IniFile, LargeSectionsKeepTheFirstMatchRule) {
