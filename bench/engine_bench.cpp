@@ -1,14 +1,18 @@
 // The engine's load and save of a large settings file and history, run as the
 // program runs them: `velkaro-driver load-save` in a folder of its own, as a
 // child process whose peak memory the system reports when it ends. Printed
-// beside reading the same two files and splitting them into lines.
+// beside reading the same two files and splitting them into lines; and the
+// same run on a settings file of millions of one-key sections, whose peak
+// memory is printed as a ratio to the file's size.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -27,6 +31,8 @@ constexpr int kMembers = 2000;
 constexpr int kPendingLinks = 200;
 constexpr int kHistoryLinks = 1000000;
 constexpr const char* kAddress = "http://quandelor.invalid/";
+constexpr int kSmallSections = 5000000;
+constexpr const char* kSmallSection = "[s]\r\nk=v\r\n\r\n";
 
 std::string Link(long long n) {
     return std::string(kAddress) + "link/2009/4/6/" + std::to_string(n);
@@ -71,6 +77,29 @@ const Files& TheFiles() {
     return files;
 }
 
+// A driver of its own beside a settings file of kSmallSections one-key
+// sections, which the engine reads and leaves out of what it saves.
+struct SmallSections {
+    SmallSections() {
+        fs::create_directory(Program());
+        fs::create_directory(Current());
+        fs::copy_file(VELKARO_DRIVER, Program() + "velkaro-driver");
+        settings.reserve(std::size_t{kSmallSections} * std::strlen(kSmallSection));
+        for (int i = 0; i < kSmallSections; ++i) settings += kSmallSection;
+    }
+    std::string Program() const { return dir.path().toStdString() + "/program/"; }
+    std::string Current() const { return dir.path().toStdString() + "/current/"; }
+    std::string SettingsFile() const { return Program() + "Info.ini"; }
+
+    QTemporaryDir dir;
+    std::string settings;
+};
+
+const SmallSections& TheSmallSections() {
+    static const SmallSections files;
+    return files;
+}
+
 std::string ReadWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     std::string content(static_cast<std::size_t>(in.tellg()), '\0');
@@ -99,10 +128,12 @@ void ReadAndSplitBothFiles(benchmark::State& state) {
     }
 }
 
-long PeakKilobytes = 0;  // the largest peak of any driver run
+long PeakKilobytes = 0;               // the largest peak of any driver run
+long SmallSectionsPeakKilobytes = 0;  // the same on the many small sections
 
-// One run of `velkaro-driver load-save`; false when it failed.
-bool RunDriver(const Files& files, long& peakKilobytes) {
+// One run of `velkaro-driver load-save` from the folder Program, in the current
+// folder Current; false when it failed.
+bool RunDriver(const std::string& programFolder, const std::string& current, long& peakKilobytes) {
     std::vector<std::string> variables;
     for (char** variable = environ; *variable; ++variable) variables.emplace_back(*variable);
     variables.emplace_back("QT_QPA_PLATFORM=offscreen");
@@ -112,13 +143,13 @@ bool RunDriver(const Files& files, long& peakKilobytes) {
     for (std::string& variable : variables) environment.push_back(variable.data());
     environment.push_back(nullptr);
 
-    const std::string program = files.Program() + "velkaro-driver";
+    const std::string program = programFolder + "velkaro-driver";
     std::string command = "load-save";
     char* arguments[] = {const_cast<char*>(program.c_str()), command.data(), nullptr};
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, files.Current().c_str());
+    posix_spawn_file_actions_addchdir_np(&actions, current.c_str());
     pid_t child = 0;
     const int error =
         posix_spawn(&child, program.c_str(), &actions, nullptr, arguments, environment.data());
@@ -137,7 +168,7 @@ void DriverLoadSave(benchmark::State& state) {
     const std::string history = ReadWhole(files.HistoryFile());
     for (auto _ : state) {
         long peak = 0;
-        if (!RunDriver(files, peak)) {
+        if (!RunDriver(files.Program(), files.Current(), peak)) {
             state.SkipWithError("velkaro-driver load-save failed");
             return;
         }
@@ -150,13 +181,32 @@ void DriverLoadSave(benchmark::State& state) {
     state.counters["files_MB"] = double(files.bytes) / (1024 * 1024);
 }
 
+void DriverLoadSaveSmallSections(benchmark::State& state) {
+    const SmallSections& files = TheSmallSections();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Files::Write(files.SettingsFile(), files.settings);  // the last save replaced it
+        state.ResumeTiming();
+        long peak = 0;
+        if (!RunDriver(files.Program(), files.Current(), peak)) {
+            state.SkipWithError("velkaro-driver load-save failed");
+            return;
+        }
+        SmallSectionsPeakKilobytes = std::max(SmallSectionsPeakKilobytes, peak);
+    }
+    state.counters["peak_MB"] = double(SmallSectionsPeakKilobytes) / 1024;
+    state.counters["files_MB"] = double(files.settings.size()) / (1024 * 1024);
+}
+
 BENCHMARK(ReadAndSplitBothFiles)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(DriverLoadSave)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(DriverLoadSaveSmallSections)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const Files& files = TheFiles();  // written before any timing starts
+    const SmallSections& small = TheSmallSections();
     std::printf("settings file %.1f MB, links.txt %.1f MB\n",
                 double(fs::file_size(files.SettingsFile())) / (1024 * 1024),
                 double(fs::file_size(files.HistoryFile())) / (1024 * 1024));
@@ -169,6 +219,15 @@ int main(int argc, char** argv) {
             "%s\n",
             double(PeakKilobytes) / 1024, double(files.bytes) / (1024 * 1024), ratio,
             ratio <= 6.0 ? "met" : "MISSED");
+    }
+    if (SmallSectionsPeakKilobytes > 0) {
+        const double ratio =
+            double(SmallSectionsPeakKilobytes) * 1024 / double(small.settings.size());
+        std::printf(
+            "peak memory of load-save on %d one-key sections %.1f MB / the settings file %.1f MB "
+            "= %.2f (target: at most 20.0) %s\n",
+            kSmallSections, double(SmallSectionsPeakKilobytes) / 1024,
+            double(small.settings.size()) / (1024 * 1024), ratio, ratio <= 20.0 ? "met" : "MISSED");
     }
     return status;
 }

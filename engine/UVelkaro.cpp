@@ -104,7 +104,9 @@ void MVelkaro::LoadSettings(const std::string& fileName) {
     setaddress(store.ReadString("Quandelor", "Address", DefaultAddress));
     Log->Add("Loading users", 1);
     const int count = store.ReadInteger("Users", "Count", 0);
-    for (int i = 1; i <= count; ++i)
+    // A count beyond the members listed loads only those listed.
+    const int listed = store.ItemsPresent("Users", "ID", count);
+    for (int i = 1; i <= listed; ++i)
         Users->Add()->ID = store.ReadString("Users", "ID" + IntToStr(i), "");
     Log->AddFmt(">%d users to be loaded", {Users->Count()}, 1);
     Users->Load(store);
@@ -139,7 +141,10 @@ void MVelkaro::Save() {
     Log->Add(">Misc", 1);
     store.WriteStrings("Sites", "url", Sites);
     store.WriteStrings("Sites", "Links", SiteLinks);
-    store.SaveToFile(DataDir + InfoFileName);
+    // A settings file that could not be written stops the save before the
+    // history: links standing in the history but in no pending list would be
+    // taken for seen and never shown.
+    store.SaveToFileChecked(DataDir + InfoFileName);
     Log->Add(">Links", 1);
     History.SaveToFile(kHistoryFile);
     Log->Add(">Done.", 1);

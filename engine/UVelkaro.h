@@ -26,7 +26,9 @@ public:
     // stored link onto the site address. Raises ETempFolderError when the temp
     // folder is missing and cannot be made.
     void Load();
-    // Writes the settings file and "links.txt" whole.
+    // Writes the settings file and "links.txt" whole. A file that cannot be
+    // written raises EInOutError naming it; when it is the settings file,
+    // "links.txt" is not written either.
     void Save();
     // Makes Address the site address and rebases every stored link onto it.
     void setaddress(const std::string& address);

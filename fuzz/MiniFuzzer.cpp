@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int k = 0; k < section.KeyCount(); ++k) {
             const MINiKey* key = section.FindKey(section.GetKey(k).Name());
             if (key == nullptr) std::abort();
-            const std::string expected = key->Value().empty() ? "\x01" : key->Value();
+            const std::string expected = key->Value().empty() ? "\x01" : std::string(key->Value());
             if (store.ReadString(section.Name(), key->Name(), "\x01") != expected) std::abort();
         }
     }

@@ -22,8 +22,9 @@ public:
     template <class... Args>
     T& emplace_back(Args&&... args) {
         const auto [chunk, offset] = Locate(size_);
+        // Left uninitialised: the pages of a large chunk stay untouched until used.
         if (chunk == chunks_.size())
-            chunks_.push_back(std::make_unique<Slot[]>(kFirstChunk << chunk));
+            chunks_.push_back(std::make_unique_for_overwrite<Slot[]>(kFirstChunk << chunk));
         T* element = ::new (&chunks_[chunk][offset]) T(std::forward<Args>(args)...);
         ++size_;
         return *element;

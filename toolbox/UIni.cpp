@@ -1,5 +1,6 @@
 #include "UIni.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <utility>
 
@@ -28,17 +29,19 @@ bool IsReadableFile(const std::string& fileName) {
 
 }  // namespace
 
+Mini::Mini() : indexBuiltAt_(IniRenameCount()) {}
+
 void Mini::Clear() {
     source_.clear();
     sections_.clear();
     index_.Clear();
-    indexStale_ = false;
+    indexBuiltAt_ = IniRenameCount();
 }
 
 const MIniSection* Mini::FindSection(std::string_view name) const {
-    if (indexStale_) {
+    if (indexBuiltAt_ != IniRenameCount()) {
         index_.Rebuild(SectionCount(), NameAt());
-        indexStale_ = false;
+        indexBuiltAt_ = IniRenameCount();
     }
     const int position = index_.Find(name, NameAt());
     return position < 0 ? nullptr : &sections_[static_cast<std::size_t>(position)];
@@ -52,8 +55,8 @@ MIniSection* Mini::FindSection(std::string_view name, bool createWhenMissing) {
 
 MIniSection* Mini::AddSection(std::string_view name) {
     MIniSection& section = sections_.emplace_back(name);
-    section.owner_ = this;
-    if (!indexStale_) index_.Append(SectionCount() - 1, NameAt());
+    // A stale index takes the new section in when it is built again.
+    if (indexBuiltAt_ == IniRenameCount()) index_.Append(SectionCount() - 1, NameAt());
     return &section;
 }
 
@@ -75,8 +78,7 @@ void Mini::ParseLine(std::string_view raw, MIniSection*& current) {
     if (!current) return;
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) return;
-    current->AddKey(StripControls(line.substr(0, equals)))
-        ->SetValue(std::string(line.substr(equals + 1)));
+    current->AddKey(StripControls(line.substr(0, equals)), line.substr(equals + 1));
 }
 
 void Mini::LoadFromFile(const std::string& fileName) {
@@ -92,17 +94,21 @@ void Mini::LoadFromFile(const std::string& fileName) {
 
 void Mini::SaveToFile(const std::string& fileName) const {
     try {
-        AtomicFileWriter file(fileName);
-        std::string lines;
-        for (std::size_t i = 0; i < sections_.size(); ++i) {
-            lines.clear();
-            sections_[i].WriteTo(lines);
-            file.Write(lines);
-        }
-        file.Commit();
+        SaveToFileChecked(fileName);
     } catch (const Exception&) {
         // A settings file that cannot be written is not reported; the old one stays.
     }
+}
+
+void Mini::SaveToFileChecked(const std::string& fileName) const {
+    AtomicFileWriter file(fileName);
+    std::string lines;
+    for (std::size_t i = 0; i < sections_.size(); ++i) {
+        lines.clear();
+        sections_[i].WriteTo(lines);
+        file.Write(lines);
+    }
+    file.Commit();
 }
 
 std::string Mini::ReadString(std::string_view section, std::string_view key,
@@ -125,8 +131,8 @@ std::int32_t Mini::ReadInteger(std::string_view section, std::string_view key,
     }
 }
 
-void Mini::WriteString(std::string_view section, std::string_view key, std::string value) {
-    FindSection(section, true)->WriteValue(key, std::move(value));
+void Mini::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    FindSection(section, true)->WriteValue(key, value);
 }
 
 void Mini::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
@@ -153,13 +159,20 @@ private:
 
 }  // namespace
 
+int Mini::ItemsPresent(std::string_view section, std::string_view prefix,
+                       std::int32_t count) const {
+    const MIniSection* found = FindSection(section);
+    if (!found || count <= 0) return 0;
+    return found->HighestNumberedKey(prefix, std::min(count, found->KeyCount()));
+}
+
 void Mini::ReadStrings(std::string_view section, std::string_view key, StringList& list) const {
     list.Clear();
     const std::int32_t count = ReadInteger(section, std::string(key) + "_COUNT", 0);
+    const int items = ItemsPresent(section, std::string(key) + "_S", count);
     const MIniSection* found = FindSection(section);
     ItemKey itemKey(key);
-    for (std::int32_t i = 1; i <= count; ++i)
-        list.Add(found ? found->ReadValue(itemKey(i), "") : std::string());
+    for (int i = 1; i <= items; ++i) list.Add(found->ReadValue(itemKey(i), ""));
 }
 
 void Mini::WriteStrings(std::string_view section, std::string_view key, const StringList& list) {

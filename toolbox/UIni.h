@@ -16,7 +16,7 @@
 // section or a key keeps every copy, look-ups find the first, saving writes all.
 class Mini {
 public:
-    Mini() = default;
+    Mini();
     Mini(const Mini&) = delete;
     Mini& operator=(const Mini&) = delete;
 
@@ -28,6 +28,9 @@ public:
     // Writes the whole store to the file. Never reports a failure: the earlier
     // file then stays as it was.
     void SaveToFile(const std::string& fileName) const;
+    // The same, for a caller that must know: a failure raises EInOutError
+    // naming the file, and the earlier file stays as it was.
+    void SaveToFileChecked(const std::string& fileName) const;
 
     std::string ReadString(std::string_view section, std::string_view key,
                            std::string_view defaultValue) const;
@@ -36,12 +39,19 @@ public:
     // from, the section and the key: in file "<path>", section "<s>", key "<k>".
     std::int32_t ReadInteger(std::string_view section, std::string_view key,
                              std::int32_t defaultValue) const;
-    void WriteString(std::string_view section, std::string_view key, std::string value);
+    void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
 
     // A text list under Key: Key + "_COUNT" holds the count, Key + "_S" + i item i.
+    // A count beyond the items present reads as far as ItemsPresent allows.
     void ReadStrings(std::string_view section, std::string_view key, StringList& list) const;
     void WriteStrings(std::string_view section, std::string_view key, const StringList& list);
+
+    // How many of the items Prefix + 1 to Prefix + Count of a section to read:
+    // up to the highest one present, and no more than the section has keys, so
+    // that a count written by hand costs no more than the file holds. Missing
+    // items below that one still count.
+    int ItemsPresent(std::string_view section, std::string_view prefix, std::int32_t count) const;
 
     MIniSection* FindSection(std::string_view name, bool createWhenMissing);
     const MIniSection* FindSection(std::string_view name) const;
@@ -55,20 +65,16 @@ public:
     static void SaveForAndFree(std::unique_ptr<Mini> store, const char* className);
 
 private:
-    friend class MIniSection;
-
-    void SectionRenamed() { indexStale_ = true; }
     auto NameAt() const {
-        return [this](int position) -> std::string_view {
-            return sections_[static_cast<std::size_t>(position)].name_;
-        };
+        return
+            [this](int position) { return sections_[static_cast<std::size_t>(position)].Name(); };
     }
     void ParseLine(std::string_view line, MIniSection*& current);
 
     std::string source_;  // the file last loaded, as a full path; for messages only
     StableVector<MIniSection> sections_;
     mutable FoldedIndex index_;
-    mutable bool indexStale_ = false;
+    mutable std::uint64_t indexBuiltAt_;  // IniRenameCount() when the index was last complete
 };
 
 // A new store holding the file named after ClassName + ".ini" in the current

@@ -1,9 +1,20 @@
 #include "UIniKey.h"
 
-#include "UIniSection.h"
+#include <atomic>
+
+namespace {
+std::atomic<std::uint64_t> renames{0};
+}
 
 void MINiKey::Clear() {
-    name_.clear();
-    value_.clear();
-    if (owner_) owner_->KeyRenamed();
+    text_.Assign({}, {});
+    CountIniRename();
+}
+
+std::uint64_t IniRenameCount() {
+    return renames.load(std::memory_order_relaxed);
+}
+
+void CountIniRename() {
+    renames.fetch_add(1, std::memory_order_relaxed);
 }

@@ -1,18 +1,20 @@
 #pragma once
 
-#include <string>
+#include <cstdint>
+#include <string_view>
 
-class MIniSection;
+#include "platform/TextPair.h"
 
 // One name=value entry of a settings-store section. The name is lower case;
 // it is given when the section creates the key and changes only by Clear.
+// Name and value share one small block: a file may hold millions of keys.
 class MINiKey {
 public:
     MINiKey() = default;
 
-    const std::string& Name() const { return name_; }
-    const std::string& Value() const { return value_; }
-    void SetValue(std::string value) { value_ = std::move(value); }
+    std::string_view Name() const { return text_.First(); }
+    std::string_view Value() const { return text_.Second(); }
+    void SetValue(std::string_view value) { text_.Assign(text_.First(), value); }
 
     // Empties the name and the value.
     void Clear();
@@ -20,7 +22,12 @@ public:
 private:
     friend class MIniSection;
 
-    std::string name_;
-    std::string value_;
-    MIniSection* owner_ = nullptr;  // the section whose name index lists this key
+    TextPair text_;
 };
+
+// The number of renames so far: a key or a section changes its name only by
+// Clear, which counts here. A name index remembers the count it was built at,
+// and is built again when the count has moved on; keys and sections thus need
+// no pointer back to their owner's index.
+std::uint64_t IniRenameCount();
+void CountIniRename();

@@ -63,8 +63,9 @@ enum AddressKind : int { InvalidAddress = 0, WebAddress = 1, MailAddress = 2 };
 int TrimWebAddress(std::string& address);
 
 // Moves an http or https Address onto Base: Base followed by the address's
-// path (lower-cased, without its leading "/"). False, with Address unchanged
-// and a log line, for any other address.
+// path (lower-cased, without its leading "/"). An address that already begins
+// with Base (ignoring the case of A to Z) keeps what follows Base, lower-cased.
+// False, with Address unchanged and a log line, for any other address.
 bool RebaseAddress(const std::string& base, std::string& address);
 
 // The mail address of a mail link's text: cut before its first "?"; the empty

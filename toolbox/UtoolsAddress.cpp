@@ -123,6 +123,13 @@ bool RebaseAddress(const std::string& base, std::string& address) {
         Log->AddFmt("MVelkaro.setaddress(): Problem changing %s to %s!", {address, base}, 1);
         return false;
     }
+    // An address already on Base keeps what follows Base: with a base that has
+    // a path of its own, taking everything after the host would put that path
+    // in front of itself again at every start.
+    if (lower.starts_with(LowerCase(base))) {
+        address = base + lower.substr(base.size());
+        return true;
+    }
     address = base + CopyTillEndS(rest, "/");
     return true;
 }

@@ -321,11 +321,47 @@ TEST_F(EngineFiles, ASaveThatFailsLeavesBothEarlierFilesIntact) {
     Follow("pia", engine_->History, "http://quandelor.invalid/0");
     {
         DiskFull full(16);
-        // The settings file fails silently; "links.txt" raises.
+        // The settings file raises, and "links.txt" is not written after it.
         EXPECT_THROW(engine_->Save(), EInOutError);
     }
     EXPECT_EQ(ReadWholeFile(SettingsFile()), "earlier settings");
     EXPECT_EQ(ReadWholeFile("links.txt"), "earlier history\r\n");
+}
+
+// A disk with room for the history but not for the settings file: the history
+// must not run ahead of the pending links, or the new links would be taken
+// for seen at the next start and never shown.
+TEST_F(EngineFiles, ASettingsFileThatCannotBeWrittenKeepsTheHistoryFromBeingWritten) {
+    engine_->DataDir = ProgramFolder();  // where the load puts the settings file
+    WriteWholeFile(SettingsFile(), "earlier settings");
+    WriteWholeFile("links.txt", "earlier history\r\n");
+    engine_->setaddress("quandelor.invalid");
+    StringList pending;
+    for (int i = 0; i < 100; ++i)
+        pending.Add("http://quandelor.invalid/permlink/" + std::to_string(i));
+    Follow("pia", pending, "http://quandelor.invalid/permlink/0");
+    engine_->History = {"http://quandelor.invalid/permlink/0"};
+    {
+        DiskFull full(1000);  // "links.txt" would fit, the settings file does not
+        try {
+            engine_->Save();
+            ADD_FAILURE() << "the save reported no failure";
+        } catch (const EInOutError& error) {
+            EXPECT_NE(error.Message().find("\"" + SettingsFile() + "\""), std::string::npos)
+                << error.Message();
+        }
+    }
+    EXPECT_EQ(ReadWholeFile(SettingsFile()), "earlier settings");
+    EXPECT_EQ(ReadWholeFile("links.txt"), "earlier history\r\n");
+    EXPECT_TRUE(Logged("Saving>List>1 Users>Misc"));
+    EXPECT_FALSE(Logged(">Links"));
+
+    // With room again, the next save writes both.
+    engine_->Save();
+    EXPECT_NE(
+        ReadWholeFile(SettingsFile()).find("old_s100=http://quandelor.invalid/permlink/99\r\n"),
+        std::string::npos);
+    EXPECT_EQ(ReadWholeFile("links.txt"), "http://quandelor.invalid/permlink/0\r\n");
 }
 
 TEST_F(EngineFiles, ClicksWaitWhileTheEngineWalksItsLists) {

@@ -137,12 +137,41 @@ TEST_F(IniFile, TextListsAreACountAndNumberedItems) {
         Saved(),
         "[sec]\r\nold_count=2\r\nold_s1=p\r\nold_s2=\r\nold_s3=z\r\nold_s4=v\r\nold_s5=w\r\n\r\n");
 
-    Load("[s]\nl_count=3\nl_s1=first\n[t]\nl_count=-1\nl_s1=x\n[u]\nl_count=two\n");
+    Load("[s]\nl_count=3\nl_s1=first\nl_s3=third\n[t]\nl_count=-1\nl_s1=x\n[u]\nl_count=two\n");
     store_.ReadStrings("s", "l", back);
-    EXPECT_EQ(back, (StringList{"first", "", ""}));
+    EXPECT_EQ(back, (StringList{"first", "", "third"}));
     store_.ReadStrings("t", "l", back);
     EXPECT_TRUE(back.Empty());
     EXPECT_THROW(store_.ReadStrings("u", "l", back), EConvertError);
+}
+
+// A count written by hand costs only what the file holds: a list reads up to
+// its highest item present, and never more items than its section has keys.
+TEST_F(IniFile, ACountBeyondTheItemsPresentReadsOnlyAsFarAsTheFileGoes) {
+    Load(
+        "[a]\nl_count=2147483647\nl_s1=x\nl_s2=y\n"
+        "[b]\nl_count=400000000\nl_s1=x\nl_s3=z\n"
+        "[c]\nl_count=5\nl_s2=y\nl_s10=ten\n"
+        "[d]\nl_count=1000\nl_s1=x\nl_s01=zero\nl_s+2=sign\nl_s2x=letter\nl_s999=far\n"
+        "[e]\nl_count=2\nl_s1=x\nl_s2=y\nl_s3=z\n"
+        "[f]\nL_COUNT=2\nL_S2=Y\n"
+        "[g]\nl_count=7\n");
+    const std::pair<const char*, StringList> cases[] = {
+        {"a", {"x", "y"}}, {"b", {"x", "", "z"}},
+        {"c", {"", "y"}},  // three keys: item 10 lies beyond them
+        {"d", {"x"}},      // only what a look-up of an item number finds counts
+        {"e", {"x", "y"}}, {"f", {"", "Y"}},
+        {"g", {}},
+    };
+    StringList list;
+    for (const auto& [section, items] : cases) {
+        store_.ReadStrings(section, "l", list);
+        EXPECT_EQ(list, items) << section;
+    }
+    EXPECT_EQ(store_.ItemsPresent("a", "L_S", 2147483647), 2);
+    EXPECT_EQ(store_.ItemsPresent("a", "l_s", 1), 1);
+    EXPECT_EQ(store_.ItemsPresent("a", "l_s", 0), 0);
+    EXPECT_EQ(store_.ItemsPresent("none", "l_s", 5), 0);
 }
 
 TEST_F(IniFile, SavesEmptyStoreAsZeroBytesAndIgnoresFailures) {
@@ -158,8 +187,48 @@ TEST_F(IniFile, FailedSaveLeavesTheEarlierFileIntact) {
     {
         DiskFull full(64);
         EXPECT_NO_THROW(store_.SaveToFile(folder_ / "keep.ini"));
+        // The caller that must know learns which file failed.
+        try {
+            store_.SaveToFileChecked(folder_ / "keep.ini");
+            ADD_FAILURE() << "no error";
+        } catch (const EInOutError& error) {
+            EXPECT_NE(error.Message().find("\"" + folder_ / "keep.ini\""), std::string::npos)
+                << error.Message();
+        }
     }
     EXPECT_EQ(ReadWholeFile(folder_ / "keep.ini"), "[old]\r\nk=v\r\n\r\n");
+    store_.SaveToFileChecked(folder_ / "keep.ini");
+    EXPECT_EQ(ReadWholeFile(folder_ / "keep.ini"),
+              "[s]\r\nk=" + std::string(100000, 'x') + "\r\n\r\n");
+}
+
+// Short texts are held inline and long ones apart: every length comes back.
+TEST_F(IniFile, NamesAndValuesOfEveryLengthComeBackAsWritten) {
+    std::string expected = "[s]\r\n";
+    for (int size : {0, 1, 3, 4, 7, 8, 9, 100}) {
+        const std::string name = "k" + std::string(size, 'n');
+        store_.WriteString("s", name, std::string(size, 'v'));
+        store_.WriteString("S", name, std::string(size, 'w') + "!");  // replaces the value
+        expected += name + "=" + std::string(size, 'w') + "!\r\n";
+    }
+    expected += "\r\n";
+    EXPECT_EQ(Saved(), expected);
+    Load(expected);
+    EXPECT_EQ(Saved(), expected);
+}
+
+// Clear renames a key or a section to the empty name: the next one of the old
+// name answers from then on, whether the names are scanned or indexed.
+TEST_F(IniFile, AClearedKeyOrSectionLeavesTheNextOfItsNameToAnswer) {
+    Load("[a]\nk=1\nk=2\n[A]\nk=3\n[b]\n");
+    store_.FindSection("a", false)->GetKey(0).Clear();
+    EXPECT_EQ(store_.ReadString("a", "k", ""), "2");
+    EXPECT_EQ(store_.FindSection("a")->FindKey(""), &store_.GetSection(0).GetKey(0));
+    store_.GetSection(0).Clear();
+    EXPECT_EQ(store_.ReadString("a", "k", ""), "3");
+    EXPECT_EQ(store_.FindSection(""), &store_.GetSection(0));
+    EXPECT_EQ(store_.GetSection(0).KeyCount(), 0);
+    EXPECT_EQ(Saved(), "[]\r\n\r\n[a]\r\nk=3\r\n\r\n[b]\r\n\r\n");
 }
 
 TEST_F(IniFile, LargeSectionsKeepTheFirstMatchRule) {

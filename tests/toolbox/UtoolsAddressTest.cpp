@@ -181,6 +181,31 @@ TEST(RebaseAddress, PutsThePathOnTheNewBase) {
               Lines{"MVelkaro.setaddress(): Problem changing news:x to http://new.invalid/!"});
 }
 
+TEST(RebaseAddress, AnAddressAlreadyOnABaseWithAPathKeepsWhatFollowsTheBase) {
+    const std::string base = "http://s.invalid/x/";
+    const std::pair<std::string, std::string> cases[] = {
+        {"http://s.invalid/x/permlink/2009/4/6/1", base + "permlink/2009/4/6/1"},
+        {"HTTP://S.Invalid/X/Permlink/2", base + "permlink/2"},
+        {"http://s.invalid/x/", base},
+        // Not on the base: the path after the host moves onto it, as always.
+        {"http://s.invalid/xy/3", base + "xy/3"},
+        {"https://s.invalid/x/4", base + "x/4"},
+        {"http://old.invalid/x/5", base + "x/5"},
+    };
+    for (const auto& [address, rebased] : cases) {
+        LogCapture log(2);
+        std::string moved = address;
+        EXPECT_TRUE(RebaseAddress(base, moved)) << address;
+        EXPECT_EQ(moved, rebased) << address;
+        // Rebasing again changes nothing.
+        EXPECT_TRUE(RebaseAddress(base, moved)) << address;
+        EXPECT_EQ(moved, rebased) << address;
+        Lines logged = log.Lines();
+        logged.erase(logged.begin());
+        EXPECT_EQ(logged, Lines{}) << address;
+    }
+}
+
 TEST(CleanMailto, KeepsTheMailAddressBeforeTheQuery) {
     const std::pair<std::string, std::string> cases[] = {
         {"joe@example.com?subject=Hi?", "joe@example.com"},

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "testkit/DiskFull.h"
 #include "testkit/LocalSite.h"
 #include "testkit/SampleSettings.h"
 #include "testkit/SettingsFile.h"
@@ -199,6 +200,81 @@ TEST_F(DriverCopy, AnAllocationThatFailsEndsTheRunWithItsMessage) {
     EXPECT_NE(run.errors.find("std::bad_alloc\n"), std::string::npos) << run.errors;
     EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"), kSampleSettings);
     EXPECT_TRUE(ReadWholeFile(currentFolder_ / "links.txt") == history);
+}
+
+// A disk with room for "links.txt" but not for the settings file: the history
+// must not run ahead of the pending links.
+TEST_F(DriverCopy, ASettingsFileThatCannotBeWrittenEndsTheRunWithBothFilesAsTheyWere) {
+    const std::string site = "http://quandelor.invalid/";
+    std::vector<std::string> pending;
+    for (int n = 1; n <= 100; ++n)
+        pending.push_back(site + "permlink/2009/4/6/" + std::to_string(n));
+    const std::string settings = SettingsFileText(site, {{"pia", pending, pending[0]}}, {}, {});
+    const std::string history = pending[0] + "\n";  // a save ends the line with CR LF
+    WriteWholeFile(programFolder_ / "Info.ini", settings);
+    WriteWholeFile(currentFolder_ / "links.txt", history);
+    DriverRun full;
+    {
+        DiskFull disk(2000);  // the driver inherits the limit
+        full = Run({"load-save"});
+    }
+    EXPECT_EQ(full.exitCode, 1);
+    EXPECT_NE(full.errors.find("\"" + programFolder_ / "Info.ini\""), std::string::npos)
+        << full.errors;
+    EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"), settings);
+    EXPECT_EQ(ReadWholeFile(currentFolder_ / "links.txt"), history);
+
+    const DriverRun roomy = Run({"load-save"});
+    ASSERT_EQ(roomy.exitCode, 0) << roomy.errors;
+    EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"), settings);
+    EXPECT_EQ(ReadWholeFile(currentFolder_ / "links.txt"), pending[0] + "\r\n");
+}
+
+// Each start rebases every stored link onto the site address: links already on
+// it stay as they are, also when the address has a path of its own.
+TEST_F(DriverCopy, TwoStartsInARowLeaveBothFilesByteForByteWithOrWithoutAPath) {
+    for (const std::string site :
+         {"http://s.invalid/", "http://s.invalid/x/", "http://s.invalid/x/y/"}) {
+        const std::string link = site + "permlink/2009/4/6/";
+        const std::string settings = SettingsFileText(site, {{"pia", {link + "2", link + "1"}, link + "2"}},
+                                              {"blog.invalid"}, {link + "3"});
+        const std::string history = Lines({link + "1", link + "2", link + "3"}, "\r\n");
+        WriteWholeFile(programFolder_ / "Info.ini", settings);
+        WriteWholeFile(currentFolder_ / "links.txt", history);
+        for (int start = 1; start <= 2; ++start) {
+            const DriverRun run = Run({"load-save"});
+            ASSERT_EQ(run.exitCode, 0) << run.errors;
+            EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"), settings) << site << start;
+            EXPECT_EQ(ReadWholeFile(currentFolder_ / "links.txt"), history) << site << start;
+        }
+    }
+}
+
+// Counts written by hand far beyond the items the file holds: the run takes
+// the time and memory of the file, not of the numbers in it, and keeps every
+// item that is there.
+TEST_F(DriverCopy, HugeCountsInTheSettingsFileCostOnlyWhatTheFileHolds) {
+    const std::string site = "http://quandelor.invalid/";
+    const std::string link = site + "permlink/2009/4/6/";
+    WriteWholeFile(programFolder_ / "Info.ini",
+                   "[quandelor]\r\naddress=" + site +
+                       "\r\n\r\n"
+                       "[users]\r\ncount=2147483647\r\nid1=pia\r\n\r\n"
+                       "[pia]\r\nid=pia\r\nold_count=400000000\r\nold_s1=" +
+                       link + "1\r\nlast=" + link +
+                       "1\r\n\r\n"
+                       "[sites]\r\nurl_count=10000000\r\nurl_s1=blog.invalid\r\n"
+                       "links_count=400000000\r\nlinks_s1=" +
+                       link + "2\r\nlinks_s3=" + link + "3\r\n\r\n");
+    WriteWholeFile(currentFolder_ / "links.txt", Lines({link + "1", link + "2"}, "\r\n"));
+#ifndef __SANITIZE_ADDRESS__  // the address sanitizer reserves terabytes up front
+    addressSpace_ = rlim_t{512} << 20;
+#endif
+    const DriverRun run = Run({"load-save"});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"),
+              SettingsFileText(site, {{"pia", {link + "1"}, link + "1"}}, {"blog.invalid"},
+                       {link + "2", "", link + "3"}));
 }
 
 TEST_F(DriverCopy, AnUnknownOrMissingCommandShowsTheCommands) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "testkit/DiskFull.h"
 #include "testkit/SampleSiteProcess.h"
 #include "testkit/TempFolder.h"
 #include "toolbox/ULarvidData.h"
@@ -170,6 +171,36 @@ TEST_F(ProgramCopy, EveryWindowShowsItsOwnCaption) {
                               "velkaro-scripted: caption \"About\"\n"),
               std::string::npos)
         << run.output;
+}
+
+// The save as the window closes cannot write the settings file (the disk has
+// room for "links.txt" only): reported as an error that ends the program, with
+// a failure status, and the history is not written after it.
+TEST_F(ProgramCopy, ASettingsFileThatTheLastSaveCannotWriteEndsTheProgramWithTheHistoryKept) {
+    Install(true);
+    std::string settings =
+        "[quandelor]\r\naddress=http://quandelor.invalid/\r\n\r\n"
+        "[users]\r\ncount=1\r\nid1=arash\r\n\r\n[arash]\r\nid=arash\r\nold_count=100\r\n";
+    for (int n = 1; n <= 100; ++n)
+        settings += "old_s" + std::to_string(n) + "=http://quandelor.invalid/permlink/2009/4/6/" +
+                    std::to_string(n) + "\r\n";
+    settings += "last=\r\n\r\n";
+    const std::string history =
+        "http://quandelor.invalid/permlink/2009/4/6/1\n";  // a save ends it with CR LF
+    WriteWholeFile(programFolder_ / "Info.ini", settings);
+    WriteWholeFile(currentFolder_ / "links.txt", history);
+    ProgramRun run;
+    {
+        DiskFull disk(4096);  // the program inherits the limit
+        run = Start();
+    }
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.output.find("velkaro-scripted: all pages done\n"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.errors.find("\"" + programFolder_ / "Info.ini\""), std::string::npos)
+        << run.errors;
+    EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"), settings);
+    EXPECT_EQ(ReadWholeFile(currentFolder_ / "links.txt"), history);
 }
 
 // An error in the start ends the program there: reported, a failure status,

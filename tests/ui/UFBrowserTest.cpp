@@ -735,6 +735,29 @@ TEST_F(BrowserWindow, AnErrorOfTheSaveTimerIsReportedAndTheWindowStaysOpen) {
     EXPECT_TRUE(window.isVisible());
 }
 
+// The settings file cannot be written: reported the same way, and the history
+// is not written after it, so it never runs ahead of the pending links.
+TEST_F(BrowserWindow, ASettingsFileThatTheSaveTimerCannotWriteIsReportedAndTheHistoryKept) {
+    TFBrowser& window = Open();
+    engine_.DataDir = temp_.Path();
+    std::filesystem::create_directory(temp_ / InfoFileName);  // no file can take its place
+    WriteWholeFile("links.txt", "earlier history\r\n");
+    dialogs_->Answer(DialogButton::Ok);
+    testing::internal::CaptureStderr();
+    QObject::connect(window.TimerSave, &QTimer::timeout, window.TimerSave, &QTimer::stop);
+    window.TimerSave->setInterval(0);  // due at once, once
+    EXPECT_TRUE(WaitUntil([&] { return !dialogs_->Calls().empty(); }));
+    const std::string errors = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(dialogs_->Calls().size(), 1u);
+    EXPECT_EQ(dialogs_->Calls()[0].type, DialogKind::Error);
+    EXPECT_NE(dialogs_->Calls()[0].text.find("\"" + temp_ / InfoFileName + "\""), std::string::npos)
+        << dialogs_->Calls()[0].text;
+    EXPECT_NE(errors.find(dialogs_->Calls()[0].text), std::string::npos);
+    EXPECT_EQ(ReadWholeFile("links.txt"), "earlier history\r\n");
+    EXPECT_FALSE(Logged(">Links"));
+    EXPECT_TRUE(window.isVisible());
+}
+
 // The program's way: modal, closed by Esc, then freed, which stores its place.
 TEST_F(BrowserWindow, ShownByTheEngineItIsModalAndEscClosesIt) {
     Follow("arash", {60001});
