@@ -59,6 +59,18 @@ bool AllDone(const TFBrowser& window) {
     return true;
 }
 
+// Once the modal loop has begun, Act runs on the browser window it shows.
+void OnTheModalWindow(std::function<void(TFBrowser&)> act) {
+    QTimer::singleShot(0, [act = std::move(act)] {
+        auto* window = qobject_cast<TFBrowser*>(QApplication::activeModalWidget());
+        if (!window) {
+            ADD_FAILURE() << "the browser window is not the modal window";
+            return;
+        }
+        act(*window);
+    });
+}
+
 // The pages that show "Loading...", numbered from 1.
 std::vector<int> Loading(const TFBrowser& window) {
     std::vector<int> pages;
@@ -467,17 +479,12 @@ TEST_F(BrowserWindow, StopEndsARefreshStartedFromTheModalWindow) {
     // The user presses Stop as soon as the progress window shows.
     WhenOpen<TFWorking>([](TFWorking& progress) { QueueClick(progress.BStop); });
     bool refreshed = false;
-    QTimer::singleShot(0, [&] {
-        auto* window = qobject_cast<TFBrowser*>(QApplication::activeModalWidget());
-        if (!window) {
-            ADD_FAILURE() << "the browser window is not the modal window";
-            return;
-        }
-        EXPECT_TRUE(WaitUntil([&] { return AllDone(*window); }));
-        QueueClick(window->BRefresh);
+    OnTheModalWindow([&](TFBrowser& window) {
+        EXPECT_TRUE(WaitUntil([&] { return AllDone(window); }));
+        QueueClick(window.BRefresh);
         QApplication::processEvents();
         refreshed = true;
-        QueueKey(window, Qt::Key_Escape);
+        QueueKey(&window, Qt::Key_Escape);
     });
     engine_.ShowBrowser();
     ASSERT_TRUE(refreshed);
@@ -545,14 +552,9 @@ TEST_P(BrowserWindowClosedDuringARefresh, StaysUntilTheRefreshEndsAndNothingIsLo
         });
         GetParam()(window);
     });
-    QTimer::singleShot(0, [&] {
-        auto* window = qobject_cast<TFBrowser*>(QApplication::activeModalWidget());
-        if (!window) {
-            ADD_FAILURE() << "the browser window is not the modal window";
-            return;
-        }
-        EXPECT_TRUE(WaitUntil([&] { return AllDone(*window); }));
-        QueueClick(window->BRefresh);
+    OnTheModalWindow([&](TFBrowser& window) {
+        EXPECT_TRUE(WaitUntil([&] { return AllDone(window); }));
+        QueueClick(window.BRefresh);
     });
     engine_.ShowBrowser();
     // Closed during the refresh, the window stayed until the refresh was over.
@@ -762,18 +764,13 @@ TEST_F(BrowserWindow, ASettingsFileThatTheSaveTimerCannotWriteIsReportedAndTheHi
 TEST_F(BrowserWindow, ShownByTheEngineItIsModalAndEscClosesIt) {
     Follow("arash", {60001});
     bool modal = false;
-    QTimer::singleShot(0, [&] {
-        auto* window = qobject_cast<TFBrowser*>(QApplication::activeModalWidget());
-        if (!window) {
-            ADD_FAILURE() << "the browser window is not the modal window";
-            return;
-        }
+    OnTheModalWindow([&](TFBrowser& window) {
         modal = true;
-        EXPECT_EQ(window->PageURLs[0], Item(60001));
-        EXPECT_TRUE(WaitUntil([&] { return AllDone(*window); }));
+        EXPECT_EQ(window.PageURLs[0], Item(60001));
+        EXPECT_TRUE(WaitUntil([&] { return AllDone(window); }));
         // The key goes to the web page that has the focus: the window sees it first.
-        window->Browsers[0]->setFocus();
-        QueueKey(window, Qt::Key_Escape);
+        window.Browsers[0]->setFocus();
+        QueueKey(&window, Qt::Key_Escape);
     });
     engine_.ShowBrowser();
     EXPECT_TRUE(modal);
