@@ -236,8 +236,8 @@ TEST_F(DriverCopy, TwoStartsInARowLeaveBothFilesByteForByteWithOrWithoutAPath) {
     for (const std::string site :
          {"http://s.invalid/", "http://s.invalid/x/", "http://s.invalid/x/y/"}) {
         const std::string link = site + "permlink/2009/4/6/";
-        const std::string settings = SettingsFileText(site, {{"pia", {link + "2", link + "1"}, link + "2"}},
-                                              {"blog.invalid"}, {link + "3"});
+        const std::string settings = SettingsFileText(
+            site, {{"pia", {link + "2", link + "1"}, link + "2"}}, {"blog.invalid"}, {link + "3"});
         const std::string history = Lines({link + "1", link + "2", link + "3"}, "\r\n");
         WriteWholeFile(programFolder_ / "Info.ini", settings);
         WriteWholeFile(currentFolder_ / "links.txt", history);
@@ -274,7 +274,7 @@ TEST_F(DriverCopy, HugeCountsInTheSettingsFileCostOnlyWhatTheFileHolds) {
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"),
               SettingsFileText(site, {{"pia", {link + "1"}, link + "1"}}, {"blog.invalid"},
-                       {link + "2", "", link + "3"}));
+                               {link + "2", "", link + "3"}));
 }
 
 TEST_F(DriverCopy, AnUnknownOrMissingCommandShowsTheCommands) {
