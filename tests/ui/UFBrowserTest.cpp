@@ -168,6 +168,24 @@ protected:
         return window;
     }
 
+    // The save timer of Window fires once, now, and its save fails: returns
+    // the text of the one error box, which went to standard error too.
+    std::string ErrorOfTheSaveTimer(TFBrowser& window) {
+        dialogs_->Answer(DialogButton::Ok);
+        testing::internal::CaptureStderr();
+        QObject::connect(window.TimerSave, &QTimer::timeout, window.TimerSave, &QTimer::stop);
+        window.TimerSave->setInterval(0);  // due at once, once
+        EXPECT_TRUE(WaitUntil([&] { return !dialogs_->Calls().empty(); }));
+        const std::string errors = testing::internal::GetCapturedStderr();
+        if (dialogs_->Calls().size() != 1u) {
+            ADD_FAILURE() << dialogs_->Calls().size() << " boxes, not one";
+            return "";
+        }
+        EXPECT_EQ(dialogs_->Calls()[0].type, DialogKind::Error);
+        EXPECT_NE(errors.find(dialogs_->Calls()[0].text), std::string::npos) << errors;
+        return dialogs_->Calls()[0].text;
+    }
+
     // Clicks Button through the window system and waits until the pages it
     // set loading are done.
     void Click(QWidget* button) {
@@ -724,15 +742,7 @@ TEST_F(BrowserWindow, OpenHandsThePagesAddressToTheUsersBrowser) {
 TEST_F(BrowserWindow, AnErrorOfTheSaveTimerIsReportedAndTheWindowStaysOpen) {
     TFBrowser& window = Open();
     std::filesystem::create_directory("links.txt");  // the history cannot be written
-    dialogs_->Answer(DialogButton::Ok);
-    testing::internal::CaptureStderr();
-    QObject::connect(window.TimerSave, &QTimer::timeout, window.TimerSave, &QTimer::stop);
-    window.TimerSave->setInterval(0);  // due at once, once
-    EXPECT_TRUE(WaitUntil([&] { return !dialogs_->Calls().empty(); }));
-    const std::string errors = testing::internal::GetCapturedStderr();
-    ASSERT_EQ(dialogs_->Calls().size(), 1u);
-    EXPECT_EQ(dialogs_->Calls()[0].type, DialogKind::Error);
-    EXPECT_NE(errors.find(dialogs_->Calls()[0].text), std::string::npos);
+    EXPECT_NE(ErrorOfTheSaveTimer(window), "");
     EXPECT_TRUE(Logged("Saving"));
     EXPECT_TRUE(window.isVisible());
 }
@@ -744,17 +754,8 @@ TEST_F(BrowserWindow, ASettingsFileThatTheSaveTimerCannotWriteIsReportedAndTheHi
     engine_.DataDir = temp_.Path();
     std::filesystem::create_directory(temp_ / InfoFileName);  // no file can take its place
     WriteWholeFile("links.txt", "earlier history\r\n");
-    dialogs_->Answer(DialogButton::Ok);
-    testing::internal::CaptureStderr();
-    QObject::connect(window.TimerSave, &QTimer::timeout, window.TimerSave, &QTimer::stop);
-    window.TimerSave->setInterval(0);  // due at once, once
-    EXPECT_TRUE(WaitUntil([&] { return !dialogs_->Calls().empty(); }));
-    const std::string errors = testing::internal::GetCapturedStderr();
-    ASSERT_EQ(dialogs_->Calls().size(), 1u);
-    EXPECT_EQ(dialogs_->Calls()[0].type, DialogKind::Error);
-    EXPECT_NE(dialogs_->Calls()[0].text.find("\"" + temp_ / InfoFileName + "\""), std::string::npos)
-        << dialogs_->Calls()[0].text;
-    EXPECT_NE(errors.find(dialogs_->Calls()[0].text), std::string::npos);
+    const std::string error = ErrorOfTheSaveTimer(window);
+    EXPECT_NE(error.find("\"" + temp_ / InfoFileName + "\""), std::string::npos) << error;
     EXPECT_EQ(ReadWholeFile("links.txt"), "earlier history\r\n");
     EXPECT_FALSE(Logged(">Links"));
     EXPECT_TRUE(window.isVisible());
