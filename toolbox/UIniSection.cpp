@@ -153,11 +153,13 @@ void MIniSection::Grow() {
 }
 
 MINiKey* MIniSection::AddKey(std::string_view name, std::string_view value) {
+    // Copied before the keys may move: either text may be a view of one of them.
+    TextPair text(LowerCase(name), value);
     if (!block_ || block_->count == block_->capacity) Grow();
     KeyBlock& block = *block_;
     MINiKey* key = ::new (block.Slot(block.count)) MINiKey();
+    key->text_ = std::move(text);
     ++block.count;
-    key->text_.Assign(LowerCase(name), value);
     if (NameIndex* index = block.Index()) {
         // A stale index takes the new key in when it is built again.
         if (index->builtAt == IniRenameCount())

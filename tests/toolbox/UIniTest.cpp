@@ -217,6 +217,23 @@ TEST_F(IniFile, NamesAndValuesOfEveryLengthComeBackAsWritten) {
     EXPECT_EQ(Saved(), expected);
 }
 
+// A key may be added from the name and value of another key of its section,
+// also as the section grows and moves its keys (at 1, 2, 4, ... keys, and when
+// it builds its name index at 16).
+TEST_F(IniFile, AKeyAddedFromAnotherOfItsSectionKeepsTheTexts) {
+    for (const std::string& text : {std::string("ab"), std::string(40, 'l')}) {
+        MIniSection& section = *store_.FindSection("s" + text.substr(0, 1), true);
+        section.AddKey(text, text + "=v");
+        for (int count = 1; count <= 16; ++count) {
+            const MINiKey& first = section.GetKey(0);
+            section.AddKey(first.Name(), first.Value());
+            const MINiKey& added = section.GetKey(count);
+            EXPECT_EQ(added.Name(), text) << count;
+            EXPECT_EQ(added.Value(), text + "=v") << count;
+        }
+    }
+}
+
 // Clear renames a key or a section to the empty name: the next one of the old
 // name answers from then on, whether the names are scanned or indexed.
 TEST_F(IniFile, AClearedKeyOrSectionLeavesTheNextOfItsNameToAnswer) {
