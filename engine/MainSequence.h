@@ -6,8 +6,8 @@ class MVelkaro;
 
 // The program's life around its main part, shared by the program, the driver
 // (the program without its windows) and the pictures of the dialogs: the
-// modules start in their order, the product identity is fixed, the application
-// object gets the program's title, the log is created and started in window
+// modules start in their order, the product identity is fixed, the program's
+// title becomes the application's title, the log is created and started in window
 // mode, the engine is created; then MainPart runs on the engine; then the
 // engine is freed, "Quitting" is logged, the log is freed and the modules shut
 // down in reverse order. Returns what MainPart returns, the exit status.

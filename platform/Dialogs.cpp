@@ -56,14 +56,14 @@ class QtDialogs : public Dialogs {
 public:
     DialogButton Message(DialogKind kind, const std::string& text,
                          const std::vector<DialogButton>& buttons) override {
-        const std::vector<DialogButton> offered = Offered(buttons);
+        const std::vector<DialogButton> offered = OfferedButtons(buttons);
         return Show(kind, text, offered, offered.front());
     }
 
     DialogButton MessageWithDefault(DialogKind kind, const std::string& text,
                                     const std::vector<DialogButton>& buttons,
                                     DialogButton defaultButton) override {
-        return Show(kind, text, Offered(buttons), defaultButton);
+        return Show(kind, text, OfferedButtons(buttons), defaultButton);
     }
 
     InputAnswer Input(const std::string& caption, const std::string& prompt,
@@ -79,10 +79,6 @@ public:
     void Beep() override { QApplication::beep(); }
 
 private:
-    static std::vector<DialogButton> Offered(const std::vector<DialogButton>& buttons) {
-        return buttons.empty() ? std::vector<DialogButton>{DialogButton::Ok} : buttons;
-    }
-
     static DialogButton Show(DialogKind kind, const std::string& text,
                              const std::vector<DialogButton>& offered, DialogButton defaultButton) {
         const auto [icon, caption] = Look(kind);
@@ -130,6 +126,10 @@ void ReportError(const std::exception& error) noexcept {
     } catch (const std::exception& reporting) {
         std::fprintf(stderr, "%s\n", reporting.what());
     }
+}
+
+std::vector<DialogButton> OfferedButtons(const std::vector<DialogButton>& buttons) {
+    return buttons.empty() ? std::vector<DialogButton>{DialogButton::Ok} : buttons;
 }
 
 DialogButton EscapeButton(const std::vector<DialogButton>& buttons) {

@@ -71,6 +71,9 @@ private:
 // an error message box with OK. Never raises itself.
 void ReportError(const std::exception& error) noexcept;
 
+// The buttons a box shows when asked for these: OK alone when none are named.
+std::vector<DialogButton> OfferedButtons(const std::vector<DialogButton>& buttons);
+
 // The escape button of a box offering these buttons (see Dialogs::Message).
 DialogButton EscapeButton(const std::vector<DialogButton>& buttons);
 

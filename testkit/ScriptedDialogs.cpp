@@ -53,8 +53,7 @@ int ScriptedDialogs::Beeps() const {
 
 DialogButton ScriptedDialogs::Message(DialogKind kind, const std::string& text,
                                       const std::vector<DialogButton>& buttons) {
-    const std::vector<DialogButton> offered =
-        buttons.empty() ? std::vector<DialogButton>{DialogButton::Ok} : buttons;
+    const std::vector<DialogButton> offered = OfferedButtons(buttons);
     calls_.push_back({CallKind::Message, kind, offered, "", text, ""});
     if (script_.empty() || script_.front().kind != CallKind::Message) {
         ADD_FAILURE() << "unexpected " << Describe(calls_.back());

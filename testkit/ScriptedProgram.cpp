@@ -70,8 +70,7 @@ public:
 
     DialogButton Message(DialogKind, const std::string& text,
                          const std::vector<DialogButton>& buttons) override {
-        const std::vector<DialogButton> offered =
-            buttons.empty() ? std::vector<DialogButton>{DialogButton::Ok} : buttons;
+        const std::vector<DialogButton> offered = OfferedButtons(buttons);
         DialogButton answer = EscapeButton(offered);
         if (!answers_.empty() && answers_.front().front() != '=') {
             for (DialogButton button : offered)

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "platform/AsciiCase.h"
+
 namespace {
 
 // A text list as the settings store keeps it: the count, then the items.
@@ -10,13 +12,6 @@ std::string List(const std::string& key, const std::vector<std::string>& items) 
     for (std::size_t i = 0; i < items.size(); ++i)
         text += key + "_s" + std::to_string(i + 1) + "=" + items[i] + "\r\n";
     return text;
-}
-
-// Section names are written in lower case (A to Z only).
-std::string SectionName(std::string name) {
-    for (char& c : name)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return name;
 }
 
 }  // namespace
@@ -30,7 +25,7 @@ std::string SettingsFileText(const std::string& address, const std::vector<Setti
         text += "id" + std::to_string(i + 1) + "=" + members[i].id + "\r\n";
     text += "\r\n";
     for (const SettingsMember& member : members)
-        text += "[" + SectionName(member.id) + "]\r\nid=" + member.id + "\r\n" +
+        text += "[" + LowerCase(member.id) + "]\r\nid=" + member.id + "\r\n" +
                 List("old", member.links) + "last=" + member.last + "\r\n\r\n";
     return text + "[sites]\r\n" + List("url", sites) + List("links", siteLinks) + "\r\n";
 }

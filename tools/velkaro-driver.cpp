@@ -35,8 +35,7 @@ class UnattendedDialogs : public Dialogs {
 public:
     DialogButton Message(DialogKind, const std::string& text,
                          const std::vector<DialogButton>& buttons) override {
-        const DialogButton answer =
-            EscapeButton(buttons.empty() ? std::vector<DialogButton>{DialogButton::Ok} : buttons);
+        const DialogButton answer = EscapeButton(OfferedButtons(buttons));
         std::fprintf(stderr, "velkaro-driver: asked \"%s\": %s\n", text.c_str(),
                      DialogButtonName(answer));
         return answer;

@@ -24,10 +24,6 @@ bool HasDisplay() {
            platform != QLatin1String("minimal");
 }
 
-void ShowError(const std::exception& error) {
-    CurrentDialogs().Message(DialogKind::Error, error.what(), {DialogButton::Ok});
-}
-
 }  // namespace
 
 void HandleException(const std::exception& error) noexcept {
@@ -35,11 +31,8 @@ void HandleException(const std::exception& error) noexcept {
 }
 
 void ShowFatalError(const std::exception& error) noexcept {
-    std::fprintf(stderr, "%s\n", error.what());
-    if (!QCoreApplication::instance() || !HasDisplay()) return;
-    try {
-        ShowError(error);
-    } catch (const std::exception& reporting) {
-        std::fprintf(stderr, "%s\n", reporting.what());
-    }
+    if (QCoreApplication::instance() && HasDisplay())
+        ReportError(error);
+    else
+        std::fprintf(stderr, "%s\n", error.what());
 }
