@@ -126,7 +126,8 @@ bool RebaseAddress(const std::string& base, std::string& address) {
     // An address already on Base keeps what follows Base: with a base that has
     // a path of its own, taking everything after the host would put that path
     // in front of itself again at every start.
-    if (lower.starts_with(LowerCase(base))) {
+    if (lower.size() >= base.size() &&
+        SameTextFolded(std::string_view(lower).substr(0, base.size()), base)) {
         address = base + lower.substr(base.size());
         return true;
     }
