@@ -471,4 +471,28 @@ TEST_F(SettingsDialog, ApplySetsTheAddressAndShowsItNormalised) {
     EXPECT_EQ(engine_.Users->GetUser(1)->Links[0], "http://elsewhere.invalid/alice/2");
 }
 
+// The site moves to another scheme and host under the same path: each stored
+// link moves from the old address to the new one, keeping one copy of the path.
+TEST_F(SettingsDialog, ApplyMovesTheLinksFromTheOldAddressKeepingOneCopyOfTheSitePath) {
+    const std::string before = "http://quandelor.invalid/x/";
+    const std::string after = "https://elsewhere.invalid/x/";
+    engine_.Address = before;
+    MUser& alice = *engine_.Users->GetUser(1);
+    alice.Links = {before + "permlink/2", before + "permlink/1"};
+    alice.Last = before + "permlink/2";
+    engine_.SiteLinks = {before + "permlink/3"};
+    engine_.History = {before + "permlink/1", before + "permlink/2", before + "permlink/3"};
+    Run([&](TFVSetting& d) {
+        d.Eaddress->clear();
+        QTest::keyClicks(d.Eaddress, QString::fromStdString(after));
+        QTest::mouseClick(d.Button2, Qt::LeftButton);
+        EXPECT_EQ(d.Eaddress->text().toStdString(), after);
+    });
+    EXPECT_EQ(alice.Links.Items(), (Texts{after + "permlink/2", after + "permlink/1"}));
+    EXPECT_EQ(alice.Last, after + "permlink/2");
+    EXPECT_EQ(engine_.SiteLinks.Items(), Texts{after + "permlink/3"});
+    EXPECT_EQ(engine_.History.Items(),
+              (Texts{after + "permlink/1", after + "permlink/2", after + "permlink/3"}));
+}
+
 }  // namespace
