@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <utility>
+#include <vector>
 
 #include "platform/Dialogs.h"
 #include "platform/IntConvert.h"
@@ -107,8 +108,13 @@ void MVelkaro::LoadSettings(const std::string& fileName) {
     const int count = store.ReadInteger("Users", "Count", 0);
     // A count beyond the members listed loads only those listed.
     const int listed = store.ItemsPresent("Users", "ID", count);
+    std::vector<std::string> ids;
+    ids.reserve(static_cast<std::size_t>(listed));
     for (int i = 1; i <= listed; ++i)
-        Users->Add()->ID = store.ReadString("Users", "ID" + IntToStr(i), "");
+        ids.push_back(store.ReadString("Users", "ID" + IntToStr(i), ""));
+    // A member listed again, in a file edited by hand, is followed once: every
+    // copy would read the same section and add its pending links again.
+    Users->AddEach(ids);
     Log->AddFmt(">%d users to be loaded", {Users->Count()}, 1);
     Users->Load(store);
     store.ReadStrings("Sites", "url", Sites);

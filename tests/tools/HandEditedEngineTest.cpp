@@ -97,4 +97,47 @@ TEST_F(HandEditedFile, ALinkStoredUnderAnotherSchemeOrHostKeepsOneCopyOfTheSiteP
     }
 }
 
+// 40,000 "idN=bob" lines and 300 pending links in bob's section, and no
+// links.txt yet: bob is followed once, his links are pending once and enter the
+// history once, within memory that the file's size bounds.
+TEST_F(HandEditedFile, AMemberListedManyTimesIsFollowedOnce) {
+    const std::string site = "http://quandelor.invalid/";
+    std::vector<std::string> links;
+    for (int i = 300; i >= 1; --i) links.push_back(site + "permlink/2009/1/1/" + std::to_string(i));
+    std::string settings = "[quandelor]\r\naddress=" + site + "\r\n\r\n[users]\r\ncount=40000\r\n";
+    for (int i = 1; i <= 40000; ++i) settings += "id" + std::to_string(i) + "=bob\r\n";
+    settings += "\r\n[bob]\r\nid=bob\r\nold_count=300\r\n";
+    for (std::size_t i = 0; i < links.size(); ++i)
+        settings += "old_s" + std::to_string(i + 1) + "=" + links[i] + "\r\n";
+    settings += "last=" + links.front() + "\r\n\r\n[sites]\r\nurl_count=0\r\nlinks_count=0\r\n\r\n";
+    WriteWholeFile(SettingsPath(), settings);
+
+    ASSERT_NO_FATAL_FAILURE(LoadSave(rlim_t{512} << 20));
+    EXPECT_EQ(ReadWholeFile(SettingsPath()),
+              SettingsFileText(site, {{"bob", links, links.front()}}));
+    EXPECT_EQ(ReadWholeFile(HistoryPath()), CrLfLines(links));
+}
+
+// A member ID listed again in another letter case is the same member, as the
+// settings dialog takes it; the first spelling and the order of first mention
+// are kept.
+TEST_F(HandEditedFile, AnIdListedAgainInAnotherLetterCaseIsTheSameMember) {
+    const std::string site = "http://quandelor.invalid/";
+    const std::string link = site + "permlink/2009/1/1/";
+    WriteWholeFile(SettingsPath(),
+                   "[quandelor]\r\naddress=" + site +
+                       "\r\n\r\n[users]\r\ncount=5\r\nid1=Pia\r\nid2=bob\r\nid3=PIA\r\n"
+                       "id4=pia\r\nid5=BOB\r\n\r\n"
+                       "[pia]\r\nid=Pia\r\nold_count=1\r\nold_s1=" +
+                       link + "1\r\nlast=" + link +
+                       "1\r\n\r\n"
+                       "[bob]\r\nid=bob\r\nold_count=1\r\nold_s1=" +
+                       link + "2\r\nlast=" + link + "2\r\n\r\n");
+    ASSERT_NO_FATAL_FAILURE(LoadSave());
+    EXPECT_EQ(ReadWholeFile(SettingsPath()),
+              SettingsFileText(
+                  site, {{"Pia", {link + "1"}, link + "1"}, {"bob", {link + "2"}, link + "2"}}));
+    EXPECT_EQ(ReadWholeFile(HistoryPath()), CrLfLines({link + "1", link + "2"}));
+}
+
 }  // namespace
