@@ -32,6 +32,9 @@ void RemoveBlanks(std::string& text);
 // Strips leading spaces, then leading backspaces, then trailing spaces, then
 // trailing backspaces: four passes, each once.
 std::string TrimEnds(std::string_view text);
+// Strips blanks and control characters, every byte from 0 to 32, from both
+// ends: what the settings store strips from each line it reads.
+std::string_view StripControls(std::string_view text);
 
 struct FoundLine {
     bool found = false;

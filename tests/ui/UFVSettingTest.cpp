@@ -18,6 +18,9 @@
 #include "testkit/LogCapture.h"
 #include "testkit/ProgressInPlace.h"
 #include "testkit/ScriptedDialogs.h"
+#include "testkit/SettingsFile.h"
+#include "testkit/TempFolder.h"
+#include "toolbox/UIni.h"
 #include "ui/Pictures.h"
 #include "ui/UFVSetting.h"
 
@@ -382,6 +385,54 @@ TEST_F(SettingsDialog, AddAppendsAMemberAndAnIdAlreadyFollowedIsSelected) {
     });
     ASSERT_EQ(dialogs_.Calls().size(), 8u);
     ExpectInputBox(dialogs_.Calls()[0], "New User", "Enter the new user ID...");
+}
+
+// An ID pasted with a TAB or other control bytes around it is followed as the
+// settings file reads it back, so at the next start the member still finds its
+// own section and its pending links.
+TEST_F(SettingsDialog, AnIdEnteredWithControlBytesAroundItIsTheIdTheSettingsFileReadsBack) {
+    dialogs_.AnswerInput("dave\t");
+    dialogs_.AnswerInput("\x01 Erin\t\r\x1f");
+    dialogs_.AnswerInput("\tDAVE\x0b");
+    dialogs_.AnswerInput("erin\t");
+    Run([&](TFVSetting& d) {
+        Click(d, "CAdd");
+        Click(d, "CAdd");
+        EXPECT_EQ(Ids(), (Texts{"alice", "bob", "carol", "dave", "Erin"}));
+        Click(d, "CAdd");
+        EXPECT_EQ(dialogs_.Beeps(), 1);
+        EXPECT_EQ(d.UserRow(), 3);
+        Click(d, "CFind");
+        EXPECT_EQ(d.UserRow(), 4);
+    });
+
+    // A refresh gathers a link for dave; then the program saves.
+    const std::string link = "http://quandelor.invalid/permlink/2009/1/1/7";
+    MUser& dave = *engine_.Users->GetUser(4);
+    dave.Links = {link};
+    dave.Last = link;
+    SetEdition(1);
+    ScratchCurrentFolder folder;
+    engine_.DataDir = folder.Path();
+    engine_.Save();
+    const std::string saved = ReadWholeFile(folder / InfoFileName);
+    EXPECT_EQ(saved, SettingsFileText(
+                         engine_.Address,
+                         {{"alice",
+                           {"http://quandelor.invalid/alice/2", "http://quandelor.invalid/alice/1"},
+                           "http://quandelor.invalid/alice/2"},
+                          {"bob", {}, ""},
+                          {"carol", {}, ""},
+                          {"dave", {link}, link},
+                          {"Erin", {}, ""}},
+                         Sites()));
+    // Read back: the listed ID names dave's section.
+    Mini store;
+    store.LoadFromFile(folder / InfoFileName);
+    const std::string listed = store.ReadString("Users", "ID4", "");
+    EXPECT_EQ(listed, "dave");
+    EXPECT_EQ(store.ReadString(listed, "Old_S1", ""), link);
+    UVelkaroShutDown();
 }
 
 TEST_F(SettingsDialog, FindSelectsAMemberOrSaysItWasNotFound) {
