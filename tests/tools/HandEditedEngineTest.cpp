@@ -44,13 +44,14 @@ protected:
                          QString::fromStdString(site_.Url("/count.php?source=velkaro")));
         process.setProcessEnvironment(variables);
         process.setWorkingDirectory(QString::fromStdString(currentFolder_.Path()));
-#ifndef __SANITIZE_ADDRESS__  // the address sanitizer reserves terabytes up front
+#ifdef __SANITIZE_ADDRESS__
+        addressSpace = RLIM_INFINITY;  // the address sanitizer reserves terabytes up front
+#endif
         if (addressSpace != RLIM_INFINITY)
             process.setChildProcessModifier([addressSpace] {
                 const rlimit bytes{addressSpace, addressSpace};
                 setrlimit(RLIMIT_AS, &bytes);
             });
-#endif
         process.start(QString::fromStdString(programFolder_ / "velkaro-driver"), {"load-save"});
         ASSERT_TRUE(process.waitForFinished(60000));
         ASSERT_EQ(process.exitStatus(), QProcess::NormalExit);
