@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "Utools.h"
 #include "platform/AsciiCase.h"
 #include "platform/AtomicFile.h"
 #include "platform/Errors.h"
@@ -11,15 +12,6 @@
 #include "platform/TextFile.h"
 
 namespace {
-
-// Blanks and control characters: every byte from 0 to 32.
-std::string_view StripControls(std::string_view text) {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
-    return text.substr(begin, end - begin);
-}
 
 bool IsReadableFile(const std::string& fileName) {
     std::error_code error;

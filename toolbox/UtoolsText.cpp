@@ -71,6 +71,14 @@ std::string TrimEnds(std::string_view text) {
     return std::string(text);
 }
 
+std::string_view StripControls(std::string_view text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
+    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
+    return text.substr(begin, end - begin);
+}
+
 FoundLine ReadTillFound(TextFileReader& file, std::string_view what) {
     FoundLine result;
     while (!file.Eof()) {

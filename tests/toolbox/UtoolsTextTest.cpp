@@ -78,6 +78,10 @@ TEST(TextTools, BlanksAndEnds) {
     EXPECT_EQ(TrimEnds("    "), "");
     EXPECT_EQ(TrimEnds("\b\b  x  \b"), "  x  ");
     EXPECT_EQ(TrimEnds("\tx\t"), "\tx\t");
+    // Every byte up to 32 goes from both ends, and nothing between them.
+    EXPECT_EQ(StripControls(" \b\t\x01x \ty\r\n\x1f "), "x \ty");
+    EXPECT_EQ(StripControls("\x21x\x7f"), "\x21x\x7f");
+    EXPECT_EQ(StripControls(std::string_view("\0 \t", 3)), "");
 }
 
 TEST(TextTools, ReadTillFoundWalksAnOpenFile) {
