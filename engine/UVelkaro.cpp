@@ -101,6 +101,7 @@ void MVelkaro::LoadSettings(const std::string& fileName) {
     Log->Add(">Loading", 1);
     Mini store;
     store.LoadFromFile(fileName);
+    store.RequireAnySection({"Quandelor", "Users", "Sites"});
     setaddress(store.ReadString("Quandelor", "Address", DefaultAddress));
     Log->Add("Loading users", 1);
     const int count = store.ReadInteger("Users", "Count", 0);

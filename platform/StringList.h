@@ -9,8 +9,8 @@
 
 // The platform text list: an ordered list of byte texts, repeats allowed,
 // positions from 0. Look-up and sort ignore letter case (A to Z only; other bytes
-// compare as unsigned bytes). Files are read split at LF, CR LF and lone CR, and
-// saved with CR LF after every line.
+// compare as unsigned bytes). Files are read split at LF, CR LF and lone CR, a
+// byte-order mark at their start skipped, and saved with CR LF after every line.
 //
 // Large lists can opt in to a hash index on the folded text (SetIndexed), which
 // makes IndexOf constant-time while keeping its first-match answer. Appending

@@ -33,6 +33,7 @@ Mini::Mini() : indexBuiltAt_(IniRenameCount()) {}
 
 void Mini::Clear() {
     source_.clear();
+    readText_ = false;
     sections_.clear();
     index_.Clear();
     indexBuiltAt_ = IniRenameCount();
@@ -69,6 +70,7 @@ MIniSection& Mini::GetSection(int index) {
 void Mini::ParseLine(std::string_view raw, MIniSection*& current) {
     const std::string_view line = StripControls(raw);
     if (line.empty()) return;
+    readText_ = true;
     if (line.front() == '[') {
         // The last character goes whether or not it is "]"; the name is not stripped.
         current =
@@ -90,6 +92,18 @@ void Mini::LoadFromFile(const std::string& fileName) {
     TextFileReader file(fileName);
     MIniSection* current = nullptr;
     while (!file.Eof()) ParseLine(file.ReadLineInPlace(), current);
+}
+
+void Mini::RequireAnySection(std::initializer_list<std::string_view> names) const {
+    if (!readText_ || std::any_of(names.begin(), names.end(), [this](std::string_view name) {
+            return FindSection(name) != nullptr;
+        }))
+        return;
+    std::string sections;
+    for (const std::string_view name : names)
+        sections += (sections.empty() ? "[" : ", [") + LowerCase(name) + "]";
+    throw EInOutError("The file \"" + source_ + "\" is damaged: none of the sections " + sections +
+                      " was found in it.");
 }
 
 void Mini::SaveToFile(const std::string& fileName) const {

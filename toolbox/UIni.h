@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +26,11 @@ public:
     // Replaces the content by the file's. A missing file leaves the store empty;
     // a file that cannot be read raises EInOutError, keeping what was read.
     void LoadFromFile(const std::string& fileName);
+    // Raises EInOutError naming the file when the last load met text but none of
+    // the sections Names: a file whose lines end in CR alone, or that is no
+    // settings file at all, would read as an empty store, and the next save
+    // would write over everything it holds.
+    void RequireAnySection(std::initializer_list<std::string_view> names) const;
     // Writes the whole store to the file. Never reports a failure: the earlier
     // file then stays as it was.
     void SaveToFile(const std::string& fileName) const;
@@ -71,7 +77,8 @@ private:
     }
     void ParseLine(std::string_view line, MIniSection*& current);
 
-    std::string source_;  // the file last loaded, as a full path; for messages only
+    std::string source_;     // the file last loaded, as a full path; for messages only
+    bool readText_ = false;  // the last load met a line that is not blank
     StableVector<MIniSection> sections_;
     mutable FoldedIndex index_;
     mutable std::uint64_t indexBuiltAt_;  // IniRenameCount() when the index was last complete

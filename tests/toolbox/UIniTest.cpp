@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 #include "platform/AsciiCase.h"
@@ -174,6 +176,26 @@ TEST_F(IniFile, ACountBeyondTheItemsPresentReadsOnlyAsFarAsTheFileGoes) {
     EXPECT_EQ(store_.ItemsPresent("none", "l_s", 5), 0);
 }
 
+// Text read without any of the sections asked for is damage; nothing read,
+// or only blank lines, is not.
+TEST_F(IniFile, TextWithoutAnyOfTheSectionsAskedForIsReportedAsDamaged) {
+    for (const char* content : {"", "\r\n \t\r\n", "[Users]\r\n", "x\r\n[quandelor]\r\n"}) {
+        Load(content);
+        EXPECT_NO_THROW(store_.RequireAnySection({"Quandelor", "Users"})) << content;
+    }
+    for (const char* content : {"k=v\r\n", "[quandelor]\rk=v\r[users]\r", "[other]\r\n"}) {
+        Load(content);
+        try {
+            store_.RequireAnySection({"Quandelor", "Users"});
+            ADD_FAILURE() << "no error for " << content;
+        } catch (const EInOutError& error) {
+            EXPECT_EQ(error.Message(), "The file \"" + folder_ / "test.ini" +
+                                           "\" is damaged: none of the sections [quandelor], "
+                                           "[users] was found in it.");
+        }
+    }
+}
+
 TEST_F(IniFile, SavesEmptyStoreAsZeroBytesAndIgnoresFailures) {
     EXPECT_EQ(Saved(), "");
     store_.WriteString("s", "k", "v");
@@ -194,6 +216,7 @@ TEST_F(IniFile, FailedSaveLeavesTheEarlierFileIntact) {
         } catch (const EInOutError& error) {
             EXPECT_NE(error.Message().find("\"" + folder_ / "keep.ini\""), std::string::npos)
                 << error.Message();
+            EXPECT_TRUE(error.Message().ends_with(std::strerror(EFBIG))) << error.Message();
         }
     }
     EXPECT_EQ(ReadWholeFile(folder_ / "keep.ini"), "[old]\r\nk=v\r\n\r\n");
