@@ -105,10 +105,9 @@ void MVelkaro::LoadSettings(const std::string& fileName) {
     setaddress(store.ReadString("Quandelor", "Address", DefaultAddress));
     Log->Add("Loading users", 1);
     const int count = store.ReadInteger("Users", "Count", 0);
-    // A count beyond the members listed loads only those listed.
-    const int listed = store.ItemsPresent("Users", "ID", count);
-    for (int i = 1; i <= listed; ++i)
-        Users->Add()->ID = store.ReadString("Users", "ID" + IntToStr(i), "");
+    StringList listed;
+    store.ReadItems("Users", "ID", count, listed);
+    for (const std::string& id : listed) Users->Add()->ID = id;
     Log->AddFmt(">%d users to be loaded", {Users->Count()}, 1);
     Users->Load(store);
     store.ReadStrings("Sites", "url", Sites);

@@ -173,20 +173,35 @@ private:
 
 }  // namespace
 
-int Mini::ItemsPresent(std::string_view section, std::string_view prefix,
-                       std::int32_t count) const {
+namespace {
+
+// The longest list that a read fills up with empty texts for missing items, for
+// a section of KeyCount keys.
+std::int64_t MostItemsWithGaps(int keyCount) {
+    return std::int64_t{4} * keyCount + 64;
+}
+
+}  // namespace
+
+void Mini::ReadItems(std::string_view section, std::string_view prefix, std::int32_t count,
+                     StringList& list) const {
+    list.Clear();
     const MIniSection* found = FindSection(section);
-    if (!found || count <= 0) return 0;
-    return found->HighestNumberedKey(prefix, std::min(count, found->KeyCount()));
+    if (!found || count <= 0) return;
+    const std::vector<MIniSection::NumberedKey> items = found->NumberedKeys(prefix, count);
+    if (items.empty()) return;
+    const bool fillGaps = items.back().number <= MostItemsWithGaps(found->KeyCount());
+    list.Reserve(fillGaps ? items.back().number : static_cast<int>(items.size()));
+    for (const MIniSection::NumberedKey& item : items) {
+        while (fillGaps && list.Count() + 1 < item.number) list.Add({});
+        list.Add(std::string(found->GetKey(item.position).Value()));
+    }
 }
 
 void Mini::ReadStrings(std::string_view section, std::string_view key, StringList& list) const {
     list.Clear();
     const std::int32_t count = ReadInteger(section, std::string(key) + "_COUNT", 0);
-    const int items = ItemsPresent(section, std::string(key) + "_S", count);
-    const MIniSection* found = FindSection(section);
-    ItemKey itemKey(key);
-    for (int i = 1; i <= items; ++i) list.Add(found->ReadValue(itemKey(i), ""));
+    ReadItems(section, std::string(key) + "_S", count, list);
 }
 
 void Mini::WriteStrings(std::string_view section, std::string_view key, const StringList& list) {

@@ -49,15 +49,18 @@ public:
     void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
 
     // A text list under Key: Key + "_COUNT" holds the count, Key + "_S" + i item i.
-    // A count beyond the items present reads as far as ItemsPresent allows.
+    // The items are read as ReadItems reads them.
     void ReadStrings(std::string_view section, std::string_view key, StringList& list) const;
     void WriteStrings(std::string_view section, std::string_view key, const StringList& list);
 
-    // How many of the items Prefix + 1 to Prefix + Count of a section to read:
-    // up to the highest one present, and no more than the section has keys, so
-    // that a count written by hand costs no more than the file holds. Missing
-    // items below that one still count.
-    int ItemsPresent(std::string_view section, std::string_view prefix, std::int32_t count) const;
+    // Replaces List by the items Prefix + 1 to Prefix + Count of a section. Every
+    // item present is read, in the order of its number. A missing item below the
+    // highest present one reads as an empty text, unless the list would then
+    // grow past a few times the section's keys (a count and numbers written by
+    // hand): the missing items are then left out, so that the time and memory
+    // of a read follow the file's size.
+    void ReadItems(std::string_view section, std::string_view prefix, std::int32_t count,
+                   StringList& list) const;
 
     MIniSection* FindSection(std::string_view name, bool createWhenMissing);
     const MIniSection* FindSection(std::string_view name) const;

@@ -208,15 +208,23 @@ void MIniSection::WriteTo(std::string& out) const {
     out += "\r\n";
 }
 
-int MIniSection::HighestNumberedKey(std::string_view prefix, int atMost) const {
+std::vector<MIniSection::NumberedKey> MIniSection::NumberedKeys(std::string_view prefix,
+                                                                int atMost) const {
     // Stored names are lower case, so a look-up's folded match is an exact one here.
     const std::string lowered = LowerCase(prefix);
-    int highest = 0;
+    std::vector<NumberedKey> found;
     for (int i = 0; i < KeyCount(); ++i) {
         const std::string_view name = block_->Key(static_cast<std::uint32_t>(i)).Name();
         if (!name.starts_with(lowered)) continue;
-        const std::optional<int> number = ItemNumber(name.substr(lowered.size()), atMost);
-        if (number && *number > highest) highest = *number;
+        if (const std::optional<int> number = ItemNumber(name.substr(lowered.size()), atMost))
+            found.push_back({*number, i});
     }
-    return highest;
+    // A file the program wrote lists its items in order; only a hand-edited one
+    // needs sorting. Of several keys of one name a look-up finds the first.
+    const auto byNumber = [](NumberedKey a, NumberedKey b) { return a.number < b.number; };
+    if (!std::is_sorted(found.begin(), found.end(), byNumber))
+        std::stable_sort(found.begin(), found.end(), byNumber);
+    const auto sameNumber = [](NumberedKey a, NumberedKey b) { return a.number == b.number; };
+    found.erase(std::unique(found.begin(), found.end(), sameNumber), found.end());
+    return found;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "UIniKey.h"
 #include "platform/TextPair.h"
@@ -44,9 +45,15 @@ public:
     // Appends the section's lines, each ending with CR LF, to Out.
     void WriteTo(std::string& out) const;
 
-    // The highest N from 1 to AtMost for which the section holds a key that a
-    // look-up of Prefix + N (N in decimal) finds; 0 when there is none.
-    int HighestNumberedKey(std::string_view prefix, int atMost) const;
+    // A key that a look-up of a numbered name finds: its number and its position.
+    struct NumberedKey {
+        int number;
+        int position;
+    };
+    // For each N from 1 to AtMost for which a look-up of Prefix + N (N in
+    // decimal) finds a key, that key: in ascending order of N, found in one pass
+    // over the keys instead of one look-up per number.
+    std::vector<NumberedKey> NumberedKeys(std::string_view prefix, int atMost) const;
 
 private:
     struct KeyBlock;

@@ -147,9 +147,12 @@ TEST_F(IniFile, TextListsAreACountAndNumberedItems) {
     EXPECT_THROW(store_.ReadStrings("u", "l", back), EConvertError);
 }
 
-// A count written by hand costs only what the file holds: a list reads up to
-// its highest item present, and never more items than its section has keys.
-TEST_F(IniFile, ACountBeyondTheItemsPresentReadsOnlyAsFarAsTheFileGoes) {
+// A count and item numbers written by hand: every item in the file is read, in
+// the order of its numbers. Missing items below the highest one read as empty
+// texts while the list stays within four times the section's keys plus 64;
+// beyond that only the items present are read, so that a huge number costs
+// only what the file holds.
+TEST_F(IniFile, EveryItemInTheFileIsReadAndGapsAreFilledWithinABound) {
     Load(
         "[a]\nl_count=2147483647\nl_s1=x\nl_s2=y\n"
         "[b]\nl_count=400000000\nl_s1=x\nl_s3=z\n"
@@ -157,23 +160,42 @@ TEST_F(IniFile, ACountBeyondTheItemsPresentReadsOnlyAsFarAsTheFileGoes) {
         "[d]\nl_count=1000\nl_s1=x\nl_s01=zero\nl_s+2=sign\nl_s2x=letter\nl_s999=far\n"
         "[e]\nl_count=2\nl_s1=x\nl_s2=y\nl_s3=z\n"
         "[f]\nL_COUNT=2\nL_S2=Y\n"
-        "[g]\nl_count=7\n");
+        "[g]\nl_count=7\n"
+        "[h]\nl_count=6\nl_s1=a\nl_s6=f\n"
+        "[i]\nl_count=2147483647\nl_s2147483647=zed\n"
+        "[j]\nl_count=100000\nl_s90000=b\nl_s1=a\nl_s5000=c\nl_s90000=second\n"
+        "[k]\nl_count=1000\nl_s72=z\n"
+        "[l]\nl_count=1000\nl_s73=z\n");
+    StringList upTo72;
+    for (int i = 1; i < 72; ++i) upTo72.Add("");
+    upTo72.Add("z");
     const std::pair<const char*, StringList> cases[] = {
-        {"a", {"x", "y"}}, {"b", {"x", "", "z"}},
-        {"c", {"", "y"}},  // three keys: item 10 lies beyond them
-        {"d", {"x"}},      // only what a look-up of an item number finds counts
-        {"e", {"x", "y"}}, {"f", {"", "Y"}},
+        {"a", {"x", "y"}},
+        {"b", {"x", "", "z"}},
+        {"c", {"", "y"}},     // item 10 lies beyond the count
+        {"d", {"x", "far"}},  // only what a look-up of an item number finds counts
+        {"e", {"x", "y"}},    // item 3 lies beyond the count
+        {"f", {"", "Y"}},
         {"g", {}},
+        {"h", {"a", "", "", "", "", "f"}},
+        {"i", {"zed"}},
+        {"j", {"a", "c", "b"}},  // of two keys of one name, the first
+        {"k", upTo72},           // two keys: gaps are filled up to item 72
+        {"l", {"z"}},
     };
     StringList list;
     for (const auto& [section, items] : cases) {
         store_.ReadStrings(section, "l", list);
         EXPECT_EQ(list, items) << section;
     }
-    EXPECT_EQ(store_.ItemsPresent("a", "L_S", 2147483647), 2);
-    EXPECT_EQ(store_.ItemsPresent("a", "l_s", 1), 1);
-    EXPECT_EQ(store_.ItemsPresent("a", "l_s", 0), 0);
-    EXPECT_EQ(store_.ItemsPresent("none", "l_s", 5), 0);
+    store_.ReadItems("h", "L_S", 2, list);
+    EXPECT_EQ(list, (StringList{"a"}));
+    for (const std::int32_t count : {0, -1}) {
+        store_.ReadItems("h", "l_s", count, list);
+        EXPECT_TRUE(list.Empty()) << count;
+    }
+    store_.ReadItems("none", "l_s", 5, list);
+    EXPECT_TRUE(list.Empty());
 }
 
 // Text read without any of the sections asked for is damage; nothing read,

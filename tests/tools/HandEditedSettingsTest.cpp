@@ -18,6 +18,20 @@ std::string Link(int number) {
     return kSite + "permlink/2009/4/6/" + std::to_string(number);
 }
 
+std::string Head(const std::string& site = kSite) {
+    return "[quandelor]\r\naddress=" + site + "\r\n\r\n";
+}
+
+std::string NoSites() {
+    return "[sites]\r\nurl_count=0\r\nlinks_count=0\r\n\r\n";
+}
+
+// A member's section as the program writes it, with one pending link.
+std::string Member(const std::string& id, int link) {
+    return "[" + id + "]\r\nid=" + id + "\r\nold_count=1\r\nold_s1=" + Link(link) +
+           "\r\nlast=" + Link(link) + "\r\n\r\n";
+}
+
 class HandEditedSettings : public ::testing::Test {
 protected:
     HandEditedSettings() {
@@ -44,6 +58,46 @@ protected:
     ScratchFolder programFolder_;
     ScratchFolder currentFolder_;
 };
+
+// Members and links numbered with gaps are all kept, the missing ones below
+// them as empty entries; a number far beyond what the file holds keeps its item
+// without filling the gap. What the save wrote, the next start reads back.
+TEST_F(HandEditedSettings, NoMemberOrLinkInTheFileIsLostToAGapInTheNumbers) {
+    const struct {
+        const char* what;
+        std::string file;
+        std::string saved;
+    } cases[] = {
+        {"a member listed third of three",
+         Head() + "[users]\r\ncount=3\r\nid3=bob\r\n\r\n" + Member("bob", 1) + NoSites(),
+         Head() + "[users]\r\ncount=3\r\nid1=\r\nid2=\r\nid3=bob\r\n\r\n" +
+             "[]\r\nid=\r\nold_count=0\r\nlast=\r\n\r\n" + Member("bob", 1) + NoSites()},
+        {"links 1 and 6 of 6",
+         Head() + "[users]\r\ncount=1\r\nid1=bob\r\n\r\n[bob]\r\nid=bob\r\nold_count=6\r\nold_s1=" +
+             Link(1) + "\r\nold_s6=" + Link(6) + "\r\nlast=" + Link(1) + "\r\n\r\n" + NoSites(),
+         SettingsFileText(kSite, {{"bob", {Link(1), "", "", "", "", Link(6)}, Link(1)}})},
+        {"members 1, 2 and 5 of 5",
+         Head() + "[users]\r\ncount=5\r\nid1=ann\r\nid2=bea\r\nid5=eve\r\n\r\n" + Member("ann", 1) +
+             Member("bea", 2) + Member("eve", 5) + NoSites(),
+         Head() + "[users]\r\ncount=5\r\nid1=ann\r\nid2=bea\r\nid3=\r\nid4=\r\nid5=eve\r\n\r\n" +
+             Member("ann", 1) + Member("bea", 2) + "[]\r\nid=\r\nold_count=0\r\nlast=\r\n\r\n" +
+             Member("eve", 5) + NoSites()},
+        {"the highest number there is",
+         Head() + "[users]\r\ncount=2147483647\r\nid2147483647=zed\r\n\r\n" + Member("zed", 1) +
+             NoSites(),
+         SettingsFileText(kSite, {{"zed", {Link(1)}, Link(1)}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteWholeFile(programFolder_ / "Info.ini", c.file);
+        WriteWholeFile(currentFolder_ / "links.txt", Link(1) + "\r\n");
+        for (int start = 1; start <= 2; ++start) {
+            const auto [exitCode, errors] = LoadSave();
+            ASSERT_EQ(exitCode, 0) << errors;
+            EXPECT_EQ(Settings(), c.saved) << "start " << start;
+        }
+    }
+}
 
 // A UTF-8 byte-order mark, as some editors write one, hides nothing: the site
 // address keeps its path, so no stored link is moved onto another address.
