@@ -89,9 +89,22 @@ void Mini::LoadFromFile(const std::string& fileName) {
     std::error_code error;
     source_ = std::filesystem::absolute(fileName, error).string();
     if (error) source_ = fileName;
+    // Line by line, so that a large file is never held twice in memory.
     TextFileReader file(fileName);
     MIniSection* current = nullptr;
     while (!file.Eof()) ParseLine(file.ReadLineInPlace(), current);
+}
+
+void Mini::LoadFromText(std::string_view text) {
+    Clear();
+    text = WithoutByteOrderMark(text);
+    MIniSection* current = nullptr;
+    while (!text.empty()) {
+        // A CR before the LF goes with the blanks that every line is stripped of.
+        const std::size_t lf = std::min(text.find('\n'), text.size());
+        ParseLine(text.substr(0, lf), current);
+        text.remove_prefix(std::min(lf + 1, text.size()));
+    }
 }
 
 void Mini::RequireAnySection(std::initializer_list<std::string_view> names) const {
@@ -123,6 +136,12 @@ void Mini::SaveToFileChecked(const std::string& fileName) const {
         file.Write(lines);
     }
     file.Commit();
+}
+
+std::string Mini::SaveToText() const {
+    std::string text;
+    for (std::size_t i = 0; i < sections_.size(); ++i) sections_[i].WriteTo(text);
+    return text;
 }
 
 std::string Mini::ReadString(std::string_view section, std::string_view key,

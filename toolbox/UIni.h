@@ -26,6 +26,10 @@ public:
     // Replaces the content by the file's. A missing file leaves the store empty;
     // a file that cannot be read raises EInOutError, keeping what was read.
     void LoadFromFile(const std::string& fileName);
+    // Replaces the content by Text, read as the text of a file is.
+    void LoadFromText(std::string_view text);
+    // The text that SaveToFile writes.
+    std::string SaveToText() const;
     // Raises EInOutError naming the file when the last load met text but none of
     // the sections Names: a file whose lines end in CR alone, or that is no
     // settings file at all, would read as an empty store, and the next save

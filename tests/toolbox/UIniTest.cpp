@@ -20,8 +20,9 @@ protected:
         store_.LoadFromFile(folder_ / "test.ini");
         return store_;
     }
-    std::string Saved() {
-        store_.SaveToFile(folder_ / "saved.ini");
+    std::string Saved() { return Saved(store_); }
+    std::string Saved(const Mini& store) {
+        store.SaveToFile(folder_ / "saved.ini");
         return ReadWholeFile(folder_ / "saved.ini");
     }
 
@@ -196,6 +197,27 @@ TEST_F(IniFile, EveryItemInTheFileIsReadAndGapsAreFilledWithinABound) {
     }
     store_.ReadItems("none", "l_s", 5, list);
     EXPECT_TRUE(list.Empty());
+}
+
+// Text in memory is read and written as the same text in a file is.
+TEST_F(IniFile, TextInMemoryReadsAndWritesAsAFileDoes) {
+    const std::string longValue(200000, 'v');  // longer than a file's read buffer
+    const std::string contents[] = {
+        "",
+        "\r\n \t\r\n",
+        "\xEF\xBB\xBF[S]\r\nK=v\r\n",
+        "before=x\n[a]\nk= v \r\r\n\n[a]\n=x\n[b",
+        "[s]\r\nk=\xEF\xBB\xBF\r\nlong=" + longValue + "\r\nlast=no line end",
+        "[one]\rk=v\r[two]\r",
+    };
+    for (const std::string& content : contents) {
+        const std::string fromFile = Saved(Load(content));
+        Mini store;
+        store.LoadFromText(content);
+        EXPECT_EQ(store.SaveToText(), fromFile) << content.substr(0, 40);
+        EXPECT_EQ(store.SectionCount(), store_.SectionCount());
+    }
+    EXPECT_EQ(Saved(Load("\xEF\xBB\xBF[S]\r\nK=v\r\n")), "[s]\r\nk=v\r\n\r\n");
 }
 
 // Text read without any of the sections asked for is damage; nothing read,
