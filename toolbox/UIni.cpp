@@ -226,8 +226,19 @@ void Mini::ReadStrings(std::string_view section, std::string_view key, StringLis
 void Mini::WriteStrings(std::string_view section, std::string_view key, const StringList& list) {
     WriteInteger(section, std::string(key) + "_COUNT", list.Count());
     MIniSection* target = FindSection(section, true);
+    // The items already there, found in one pass, take their new values; the
+    // others are appended in order, without a look-up of each one's name.
+    const std::vector<MIniSection::NumberedKey> present =
+        target->NumberedKeys(std::string(key) + "_S", list.Count());
+    target->Reserve(target->KeyCount() + list.Count() - static_cast<int>(present.size()));
+    auto next = present.begin();
     ItemKey itemKey(key);
-    for (int i = 0; i < list.Count(); ++i) target->WriteValue(itemKey(i + 1), list[i]);
+    for (int i = 0; i < list.Count(); ++i) {
+        if (next != present.end() && next->number == i + 1)
+            target->GetKey((next++)->position).SetValue(list[i]);
+        else
+            target->AddKey(itemKey(i + 1), list[i]);
+    }
 }
 
 void Mini::SaveForAndFree(std::unique_ptr<Mini> store, const char* className) {

@@ -9,9 +9,10 @@
 
 // One named section of a settings store, owning its keys in creation order.
 // Several keys may share a name; every look-up finds the first of them. A
-// section keeps its keys in one block, and only a section with many keys
-// builds a name index: a file of millions of small sections must not cost a
-// hundred times its size.
+// section keeps its keys in one block, and only a section with many keys that
+// is searched again and again builds a name index: a file of millions of small
+// sections must not cost a hundred times its size, nor a section that is only
+// written whole or read through once the hashing of every name.
 class MIniSection {
 public:
     explicit MIniSection(std::string_view name = {});
@@ -33,6 +34,8 @@ public:
     MINiKey* AddKey(std::string_view name = {}) { return AddKey(name, {}); }
     // The same with Value as the key's value.
     MINiKey* AddKey(std::string_view name, std::string_view value);
+    // Makes room for Count keys, so that adding up to that many moves none.
+    void Reserve(int count);
     // Index from 0; must lie below KeyCount().
     MINiKey& GetKey(int index);
     const MINiKey& GetKey(int index) const;
@@ -59,6 +62,7 @@ private:
     struct KeyBlock;
 
     void Grow();
+    void MoveKeysTo(std::uint32_t capacity);
     void FreeKeys();
 
     TextPair name_;              // the name; the pair's second text stays empty

@@ -140,6 +140,14 @@ TEST_F(IniFile, TextListsAreACountAndNumberedItems) {
         Saved(),
         "[sec]\r\nold_count=2\r\nold_s1=p\r\nold_s2=\r\nold_s3=z\r\nold_s4=v\r\nold_s5=w\r\n\r\n");
 
+    // Items already there, out of order or twice, take the new values in the
+    // first key of their name; the others are appended in order.
+    Load("[s]\nl_s2=two\nl_s2=again\nl_s02=zero\nl_s5=five\n");
+    store_.WriteStrings("S", "L", StringList{"a", "b", "c"});
+    EXPECT_EQ(Saved(),
+              "[s]\r\nl_s2=b\r\nl_s2=again\r\nl_s02=zero\r\nl_s5=five\r\nl_count=3\r\nl_s1=a\r\n"
+              "l_s3=c\r\n\r\n");
+
     Load("[s]\nl_count=3\nl_s1=first\nl_s3=third\n[t]\nl_count=-1\nl_s1=x\n[u]\nl_count=two\n");
     store_.ReadStrings("s", "l", back);
     EXPECT_EQ(back, (StringList{"first", "", "third"}));
@@ -321,8 +329,10 @@ TEST_F(IniFile, LargeSectionsKeepTheFirstMatchRule) {
         content += "k" + std::to_string(i % 50000) + "=" + std::to_string(i) + "\r\n";
     Load(content);
     EXPECT_EQ(store_.FindSection("big")->KeyCount(), 100000);
-    EXPECT_EQ(store_.ReadString("big", "K49999", ""), "49999");
-    EXPECT_EQ(store_.ReadString("big", "k0", ""), "0");
+    // The first look-ups scan; those that follow go through the name index.
+    for (int round = 0; round < 3; ++round)
+        for (const int i : {49999, 0, 1, 25000})
+            EXPECT_EQ(store_.ReadString("big", "K" + std::to_string(i), ""), std::to_string(i));
     store_.FindSection("big", false)
         ->GetKey(0)
         .Clear();  // k0 loses its name: the second k0 answers
