@@ -78,13 +78,16 @@ const Files& TheFiles() {
 }
 
 // A driver of its own beside a settings file of kSmallSections one-key
-// sections, which the engine reads and leaves out of what it saves.
+// sections after the program's own (without them the file is refused as
+// damaged), which the engine reads and leaves out of what it saves.
 struct SmallSections {
     SmallSections() {
         fs::create_directory(Program());
         fs::create_directory(Current());
         fs::copy_file(VELKARO_DRIVER, Program() + "velkaro-driver");
-        settings.reserve(std::size_t{kSmallSections} * std::strlen(kSmallSection));
+        settings = SettingsFileText(kAddress);
+        settings.reserve(settings.size() +
+                         std::size_t{kSmallSections} * std::strlen(kSmallSection));
         for (int i = 0; i < kSmallSections; ++i) settings += kSmallSection;
     }
     std::string Program() const { return dir.path().toStdString() + "/program/"; }

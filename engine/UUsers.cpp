@@ -19,7 +19,7 @@ MUser* MUsers::Add() {
     return members_.back().get();
 }
 
-void MUsers::AddEach(const std::vector<std::string>& ids) {
+void MUsers::AddEach(const StringList& ids) {
     FoldedIndex followed;
     auto idAt = [this](int position) {
         return std::string_view(members_[static_cast<std::size_t>(position)]->ID);

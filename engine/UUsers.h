@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "UUser.h"
+#include "platform/StringList.h"
 
 class Mini;
 class MVelkaro;
@@ -29,7 +30,7 @@ public:
     // already has, compared as IndexOf compares (so as the settings dialog
     // refuses a second one). Takes time in proportion to the IDs, however often
     // one is repeated.
-    void AddEach(const std::vector<std::string>& ids);
+    void AddEach(const StringList& ids);
     void Delete(int n);
     // Exchanges the members at M and N.
     void Move(int m, int n);

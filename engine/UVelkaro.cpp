@@ -103,18 +103,15 @@ void MVelkaro::LoadSettings(const std::string& fileName) {
     Log->Add(">Loading", 1);
     Mini store;
     store.LoadFromFile(fileName);
+    store.RequireAnySection({"Quandelor", "Users", "Sites"});
     setaddress(store.ReadString("Quandelor", "Address", DefaultAddress));
     Log->Add("Loading users", 1);
     const int count = store.ReadInteger("Users", "Count", 0);
-    // A count beyond the members listed loads only those listed.
-    const int listed = store.ItemsPresent("Users", "ID", count);
-    std::vector<std::string> ids;
-    ids.reserve(static_cast<std::size_t>(listed));
-    for (int i = 1; i <= listed; ++i)
-        ids.push_back(store.ReadString("Users", "ID" + IntToStr(i), ""));
+    StringList listed;
+    store.ReadItems("Users", "ID", count, listed);
     // A member listed again, in a file edited by hand, is followed once: every
     // copy would read the same section and add its pending links again.
-    Users->AddEach(ids);
+    Users->AddEach(listed);
     Log->AddFmt(">%d users to be loaded", {Users->Count()}, 1);
     Users->Load(store);
     store.ReadStrings("Sites", "url", Sites);

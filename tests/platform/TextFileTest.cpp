@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
 #include "platform/Errors.h"
 #include "platform/TextFile.h"
 #include "testkit/TempFolder.h"
@@ -34,9 +39,53 @@ TEST(TextFileReader, EmptyFileIsAtItsEnd) {
     EXPECT_TRUE(file.Eof());
 }
 
-TEST(TextFileReader, MissingFileRaises) {
+// A mark that an editor put before the first line is no part of it.
+TEST(TextFileReader, SkipsAByteOrderMarkAtTheStartOnly) {
     ScratchFolder folder;
-    EXPECT_THROW(TextFileReader(folder / "missing.txt"), EInOutError);
+    const struct {
+        std::string content;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"\xEF\xBB\xBF[s]\r\nk=\xEF\xBB\xBFv\r\n", {"[s]", "k=\xEF\xBB\xBFv"}},
+        {"\xEF\xBB\xBF", {}},
+        {"\xEF\xBB\xBF\xEF\xBB\xBFx", {"\xEF\xBB\xBFx"}},
+        {"\xEF\xBBx", {"\xEF\xBBx"}},
+        {"\xEF\xBB", {"\xEF\xBB"}},
+    };
+    for (const auto& c : cases) {
+        WriteWholeFile(folder / "f.txt", c.content);
+        TextFileReader file(folder / "f.txt");
+        std::vector<std::string> lines;
+        while (!file.Eof()) lines.push_back(file.ReadLine());
+        EXPECT_EQ(lines, c.lines) << c.content;
+    }
+}
+
+// The user learns why a file cannot be read, not only that it cannot.
+TEST(TextFileReader, FilesThatCannotBeReadRaiseWithTheSystemsReason) {
+    ScratchFolder folder;
+    std::filesystem::create_directory(folder / "folder");
+    const struct {
+        std::function<void()> read;
+        std::string message;
+    } cases[] = {
+        {[&] { TextFileReader file(folder / "missing.txt"); },
+         "Cannot open file \"" + folder / "missing.txt\". " + std::strerror(ENOENT)},
+        {[&] { ReadFileBytes(folder / "missing.txt"); },
+         "Cannot open file \"" + folder / "missing.txt\". " + std::strerror(ENOENT)},
+        {[&] { TextFileReader(folder / "folder").Eof(); },
+         "Cannot read file \"" + folder / "folder\". " + std::strerror(EISDIR)},
+        {[&] { ReadFileBytes(folder / "folder"); },
+         "Cannot read file \"" + folder / "folder\". " + std::strerror(EISDIR)},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.read();
+            ADD_FAILURE() << "no error for " << c.message;
+        } catch (const EInOutError& error) {
+            EXPECT_EQ(error.Message(), c.message);
+        }
+    }
 }
 
 }  // namespace
