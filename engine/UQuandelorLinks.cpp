@@ -5,6 +5,7 @@
 #include "UListingItem.h"
 #include "platform/Errors.h"
 #include "platform/TextFile.h"
+#include "platform/TextLines.h"
 #include "toolbox/ULog.h"
 
 MQuandelorLinks::MQuandelorLinks() = default;
@@ -45,21 +46,28 @@ bool MQuandelorLinks::Parse(const std::string& fileName, std::string_view siteAd
         Log->AddFmt(">%s does no exist.", {fileName}, 1);
         return false;
     }
-    TextFileReader file(fileName);
-    MQuandelorLink scratch;
+    // Read whole and closed before the first item is looked at.
+    const std::string page = TextFileReader(fileName).ReadRest();
     try {
-        while (FindListingItem(file)) {
-            scratch.Clear();
-            Log->Add(">.", 2);
-            if (const int error = ReadListingItem(file, scratch, siteAddress); error != 0)
-                Log->AddFmt(">Err %d", {error}, 1);
-            else
-                Add(scratch);
-        }
+        ParseText(page, siteAddress);
     } catch (const EConvertError& error) {
         // A date that is no number ends the parse; the message says which page.
         throw EConvertError(error.Message() + "\nin file \"" + fileName + "\"");
     }
-    Log->AddFmt(">%d links", {Count()}, 1);
     return true;
+}
+
+void MQuandelorLinks::ParseText(std::string_view page, std::string_view siteAddress) {
+    Clear();
+    TextLines lines(page);
+    MQuandelorLink scratch;
+    while (FindListingItem(lines)) {
+        scratch.Clear();
+        Log->Add(">.", 2);
+        if (const int error = ReadListingItem(lines, scratch, siteAddress); error != 0)
+            Log->AddFmt(">Err %d", {error}, 1);
+        else
+            Add(scratch);
+    }
+    Log->AddFmt(">%d links", {Count()}, 1);
 }
