@@ -14,13 +14,12 @@ constexpr std::string_view kPermalinkMarker = "href=\"/permlink";
 // The address path starts at "permlink", after href=" and the slash.
 constexpr std::size_t kPathOffset = 7;
 
-}  // namespace
-
-void ScanMemberPage(std::string_view page, std::string_view siteAddress, StringList& list) {
+// The scan of both line readers, of a page in memory and of a saved one.
+template <class Lines>
+void ScanLines(Lines& page, std::string_view siteAddress, StringList& list) {
     list.Clear();
-    TextLines lines(page);
-    while (!lines.Eof()) {
-        const std::string_view line = lines.ReadLineInPlace();
+    while (!page.Eof()) {
+        const std::string_view line = page.ReadLineInPlace();
         const std::size_t marker = line.find(kPermalinkMarker);
         if (marker == std::string_view::npos) continue;
         std::string_view path = line.substr(marker + kPathOffset);
@@ -34,6 +33,13 @@ void ScanMemberPage(std::string_view page, std::string_view siteAddress, StringL
     }
 }
 
+}  // namespace
+
+void ScanMemberPage(std::string_view page, std::string_view siteAddress, StringList& list) {
+    TextLines lines(page);
+    ScanLines(lines, siteAddress, list);
+}
+
 void ScanMemberPageFile(const std::string& fileName, std::string_view siteAddress,
                         StringList& list) {
     Log->AddChoice("Starting parsing \"" + fileName + "\"", ">Parse", 2);
@@ -42,8 +48,7 @@ void ScanMemberPageFile(const std::string& fileName, std::string_view siteAddres
         Log->Add(">File does not exist.", 1);
         return;
     }
-    TextFileReader file(fileName);
-    // Emptied once the file is open, as the reading of it begins.
-    list.Clear();
-    ScanMemberPage(file.ReadRest(), siteAddress, list);
+    // Read as it comes, a buffer at a time: the page is never in memory whole.
+    TextFileReader page(fileName);
+    ScanLines(page, siteAddress, list);
 }

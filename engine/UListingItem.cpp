@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/IntConvert.h"
+#include "platform/TextFile.h"
 #include "platform/TextLines.h"
 #include "platform/TextPositions.h"
 #include "toolbox/ULog.h"
@@ -42,7 +43,8 @@ int Length(std::string_view text) {
     return static_cast<int>(text.size());
 }
 
-void PassOver(TextLines& page, int lines) {
+template <class Lines>
+void PassOver(Lines& page, int lines) {
     for (int i = 0; i < lines; ++i) page.ReadLineInPlace();
 }
 
@@ -57,7 +59,8 @@ std::string WithoutClosing(std::string_view line) {
 }
 
 // Votes: the identifier in the votes line, the count two lines below it.
-int ReadVotes(TextLines& page, MQuandelorLink& link) {
+template <class Lines>
+int ReadVotes(Lines& page, MQuandelorLink& link) {
     const FoundLine votes = ReadTillFound(page, kVotesMarker);
     if (!votes.found) return 1;
     Log->Add(">V", 2);
@@ -72,7 +75,8 @@ int ReadVotes(TextLines& page, MQuandelorLink& link) {
 }
 
 // Target address: the value of the second "href" on the line below the title marker.
-int ReadTarget(TextLines& page, MQuandelorLink& link) {
+template <class Lines>
+int ReadTarget(Lines& page, MQuandelorLink& link) {
     ReadTillFound(page, kTitleMarker);
     const std::string addressLine = page.ReadLine();
     const int firstHref = Pos(kAddressAttribute, addressLine);
@@ -90,7 +94,8 @@ int ReadTarget(TextLines& page, MQuandelorLink& link) {
 }
 
 // Title: two lines below the address line, after its leading TABs.
-void ReadTitle(TextLines& page, MQuandelorLink& link) {
+template <class Lines>
+void ReadTitle(Lines& page, MQuandelorLink& link) {
     PassOver(page, 1);
     link.Title = WithoutClosing(WithoutLeadingTabs(page.ReadLineInPlace()));
     Log->Add(">T-", 2);
@@ -98,7 +103,8 @@ void ReadTitle(TextLines& page, MQuandelorLink& link) {
 
 // Hits: on the line below the title, between the first two closing spans, up
 // to the first blank.
-int ReadHits(TextLines& page, MQuandelorLink& link) {
+template <class Lines>
+int ReadHits(Lines& page, MQuandelorLink& link) {
     const std::string hitsLine = page.ReadLine();
     const int firstSpan = Pos(kClosingSpan, hitsLine);
     if (firstSpan == 0) return 6;
@@ -155,7 +161,8 @@ void NoMediaIcon(MQuandelorLink& link) {
 
 // A language icon; the line below it may hold the media icon. That line is read
 // only once the language icon has passed its tests.
-int ReadLanguageIcon(TextLines& page, std::string_view icon, MQuandelorLink& link) {
+template <class Lines>
+int ReadLanguageIcon(Lines& page, std::string_view icon, MQuandelorLink& link) {
     const IconKey language = ReadIconKey(icon, 9, 10);
     if (language.error) return language.error;
     Log->AddFmt(">%s-", {language.key}, 2);
@@ -178,7 +185,8 @@ int ReadFirstIconWithoutLanguage(std::string_view icon, MQuandelorLink& link) {
 
 // Icons, three lines below the hits: a language icon, a media icon, both
 // (language first, on two lines), or none.
-int ReadIcons(TextLines& page, MQuandelorLink& link) {
+template <class Lines>
+int ReadIcons(Lines& page, MQuandelorLink& link) {
     PassOver(page, 2);
     const std::optional<std::string> icon = IconText(page.ReadLineInPlace());
     if (!icon) {
@@ -192,7 +200,8 @@ int ReadIcons(TextLines& page, MQuandelorLink& link) {
 }
 
 // Description: the line below its marker; its leading TABs stay.
-void ReadDescription(TextLines& page, MQuandelorLink& link) {
+template <class Lines>
+void ReadDescription(Lines& page, MQuandelorLink& link) {
     ReadTillFound(page, kDescriptionMarker);
     link.Description = WithoutClosing(page.ReadLineInPlace());
     Log->Add(">D-", 2);
@@ -200,7 +209,8 @@ void ReadDescription(TextLines& page, MQuandelorLink& link) {
 
 // Member: a link to the member's page two lines below the user marker, or none,
 // in which case the category stands one line further down.
-int ReadMember(TextLines& page, MQuandelorLink& link) {
+template <class Lines>
+int ReadMember(Lines& page, MQuandelorLink& link) {
     ReadTillFound(page, kUserMarker);
     PassOver(page, 1);
     const std::string userLine = page.ReadLine();
@@ -220,7 +230,8 @@ int ReadMember(TextLines& page, MQuandelorLink& link) {
 
 // Category: the key after the category marker, up to a double quote, on the
 // line below the member.
-int ReadCategory(TextLines& page, MQuandelorLink& link) {
+template <class Lines>
+int ReadCategory(Lines& page, MQuandelorLink& link) {
     const std::string categoryLine = page.ReadLine();
     const int category = Pos(kCategoryMarker, categoryLine);
     if (category == 0) return 14;
@@ -256,7 +267,8 @@ int ReadDatePart(std::string& rest, std::int32_t& part, int error) {
 
 // Permalink: "/<segment>/<year>/<month>/<day>/<number>" in the first double
 // quotes of the line below its marker.
-int ReadPermalink(TextLines& page, MQuandelorLink& link, std::string_view siteAddress) {
+template <class Lines>
+int ReadPermalink(Lines& page, MQuandelorLink& link, std::string_view siteAddress) {
     ReadTillFound(page, kPermalinkMarker);
     const std::string permalinkLine = page.ReadLine();
     const int open = Pos("\"", permalinkLine);
@@ -275,11 +287,13 @@ int ReadPermalink(TextLines& page, MQuandelorLink& link, std::string_view siteAd
 
 }  // namespace
 
-bool FindListingItem(TextLines& page) {
+template <class Lines>
+bool FindListingItem(Lines& page) {
     return ReadTillFound(page, kStartMarker).found;
 }
 
-int ReadListingItem(TextLines& page, MQuandelorLink& link, std::string_view siteAddress) {
+template <class Lines>
+int ReadListingItem(Lines& page, MQuandelorLink& link, std::string_view siteAddress) {
     if (const int error = ReadVotes(page, link)) return error;
     if (const int error = ReadTarget(page, link)) return error;
     ReadTitle(page, link);
@@ -293,3 +307,10 @@ int ReadListingItem(TextLines& page, MQuandelorLink& link, std::string_view site
     TrimWebAddress(link.Site);
     return 0;
 }
+
+// The two readers that pages come in.
+template bool FindListingItem(TextLines& page);
+template bool FindListingItem(TextFileReader& page);
+template int ReadListingItem(TextLines& page, MQuandelorLink& link, std::string_view siteAddress);
+template int ReadListingItem(TextFileReader& page, MQuandelorLink& link,
+                             std::string_view siteAddress);

@@ -36,6 +36,26 @@ MQuandelorLink* MQuandelorLinks::GetLink(int n) const {
     return links_[static_cast<std::size_t>(n - 1)].get();
 }
 
+namespace {
+
+// Replaces the records of Links by the well-formed items of Page.
+template <class Lines>
+void ReadItems(MQuandelorLinks& links, Lines& page, std::string_view siteAddress) {
+    links.Clear();
+    MQuandelorLink scratch;
+    while (FindListingItem(page)) {
+        scratch.Clear();
+        Log->Add(">.", 2);
+        if (const int error = ReadListingItem(page, scratch, siteAddress); error != 0)
+            Log->AddFmt(">Err %d", {error}, 1);
+        else
+            links.Add(scratch);
+    }
+    Log->AddFmt(">%d links", {links.Count()}, 1);
+}
+
+}  // namespace
+
 bool MQuandelorLinks::Parse(const std::string& fileName, std::string_view siteAddress) {
     Log->AddChoice("Parsing " + fileName, ">Parse", 2);
     Clear();
@@ -46,10 +66,10 @@ bool MQuandelorLinks::Parse(const std::string& fileName, std::string_view siteAd
         Log->AddFmt(">%s does no exist.", {fileName}, 1);
         return false;
     }
-    // Read whole and closed before the first item is looked at.
-    const std::string page = TextFileReader(fileName).ReadRest();
+    // Read as it comes, a buffer at a time: the page is never in memory whole.
+    TextFileReader page(fileName);
     try {
-        ParseText(page, siteAddress);
+        ReadItems(*this, page, siteAddress);
     } catch (const EConvertError& error) {
         // A date that is no number ends the parse; the message says which page.
         throw EConvertError(error.Message() + "\nin file \"" + fileName + "\"");
@@ -58,16 +78,6 @@ bool MQuandelorLinks::Parse(const std::string& fileName, std::string_view siteAd
 }
 
 void MQuandelorLinks::ParseText(std::string_view page, std::string_view siteAddress) {
-    Clear();
     TextLines lines(page);
-    MQuandelorLink scratch;
-    while (FindListingItem(lines)) {
-        scratch.Clear();
-        Log->Add(">.", 2);
-        if (const int error = ReadListingItem(lines, scratch, siteAddress); error != 0)
-            Log->AddFmt(">Err %d", {error}, 1);
-        else
-            Add(scratch);
-    }
-    Log->AddFmt(">%d links", {Count()}, 1);
+    ReadItems(*this, lines, siteAddress);
 }

@@ -53,13 +53,3 @@ std::string_view TextFileReader::ReadLineInPlace() {
     }
     return withoutCr(carry_);
 }
-
-std::string TextFileReader::ReadRest() {
-    std::string rest(buffer_.data() + begin_, end_ - begin_);
-    begin_ = end_;
-    while (Fill()) {
-        rest.append(buffer_.data() + begin_, end_ - begin_);
-        begin_ = end_;
-    }
-    return rest;
-}

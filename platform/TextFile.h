@@ -25,9 +25,6 @@ public:
     // The same line as a view, valid until the next read: for readers that
     // only look at each line once.
     std::string_view ReadLineInPlace();
-    // Every byte not read yet, as it is in the file: for readers that work on
-    // the whole text in memory. Raises EInOutError when the file cannot be read.
-    std::string ReadRest();
 
 private:
     bool Fill();

@@ -40,23 +40,6 @@ TEST(TextFileReader, MissingFileRaises) {
     EXPECT_THROW(TextFileReader(folder / "missing.txt"), EInOutError);
 }
 
-TEST(TextFileReader, ReadRestGivesTheBytesNotReadYetAsTheyAre) {
-    ScratchFolder folder;
-    const std::string rest = "two\r\n" + std::string(200000, 'x') + "\rthree";
-    WriteWholeFile(folder / "f.txt", "one\n" + rest);
-    TextFileReader file(folder / "f.txt");
-    EXPECT_EQ(file.ReadLine(), "one");
-    EXPECT_EQ(file.ReadRest(), rest);
-    EXPECT_TRUE(file.Eof());
-    EXPECT_EQ(file.ReadRest(), "");
-}
-
-TEST(TextFileReader, ReadRestOfAFileThatCannotBeReadRaises) {
-    ScratchFolder folder;
-    TextFileReader file(folder.Path());  // a folder opens, but cannot be read
-    EXPECT_THROW(file.ReadRest(), EInOutError);
-}
-
 // Every line that Reader gives, and one more read past the end.
 template <class Reader>
 std::vector<std::string> AllLines(Reader& reader) {
