@@ -14,8 +14,10 @@ class StringList;
 // Logs "     Found : <address>" for each at level 2.
 void ScanMemberPage(std::string_view page, std::string_view siteAddress, StringList& list);
 
-// ScanMemberPage of the saved page FileName, after the log line "Starting
-// parsing "<FileName>"". A missing file leaves List as it was, with the log line
-// ">File does not exist."; a file that cannot be read raises EInOutError.
+// The same scan of the saved page FileName, read line by line, after the log
+// line "Starting parsing "<FileName>"". A missing file leaves List as it was,
+// with the log line ">File does not exist."; a file that cannot be opened
+// raises EInOutError with List as it was, one that cannot be read raises it
+// with List emptied.
 void ScanMemberPageFile(const std::string& fileName, std::string_view siteAddress,
                         StringList& list);
