@@ -35,8 +35,9 @@ public:
     void setaddress(const std::string& address);
     std::string TempFile(const std::string& name) const { return TempDir + name; }
 
-    // Replaces List by the permalink addresses of a member page, in line order;
-    // leaves List as it is when the file does not exist.
+    // Replaces List by the permalink addresses of a saved member page, on the
+    // site address (ScanMemberPageFile); leaves List as it is when the file
+    // does not exist.
     void ScanPage(const std::string& fileName, StringList& list) const;
     // ScanPage of the scratch file "temp.html".
     void ScanTempPage(StringList& list) const;

@@ -9,6 +9,7 @@
 class QWidget;
 class StringList;
 class TextFileReader;
+class TextLines;
 
 // ---- Text tools --------------------------------------------------------------
 // Texts are bytes; positions count bytes from 1 and are clamped, never failing.
@@ -43,6 +44,8 @@ struct FoundLine {
 };
 // Reads lines until one contains What; the file is left at the line after it.
 FoundLine ReadTillFound(TextFileReader& file, std::string_view what);
+// The same search over a text in memory.
+FoundLine ReadTillFound(TextLines& text, std::string_view what);
 
 // The number written in Extended Arabic-Indic digits (UTF-8), with an optional
 // leading "-". Malformed text gives 0 and a log line. Beyond the 32-bit range

@@ -6,6 +6,7 @@
 #include "Utools.h"
 #include "platform/StringList.h"
 #include "platform/TextFile.h"
+#include "platform/TextLines.h"
 #include "platform/TextPositions.h"
 
 std::string CopyFromTo(std::string_view text, int from, int to) {
@@ -79,17 +80,34 @@ std::string_view StripControls(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 
-FoundLine ReadTillFound(TextFileReader& file, std::string_view what) {
+namespace {
+
+// The search of both line readers. Lines are looked at in place; only the one
+// that is returned is copied.
+template <class Lines>
+FoundLine ReadTillFoundIn(Lines& lines, std::string_view what) {
     FoundLine result;
-    while (!file.Eof()) {
-        result.line = file.ReadLine();
-        result.pos = Pos(what, result.line);
+    std::string_view line;
+    while (!lines.Eof()) {
+        line = lines.ReadLineInPlace();
+        result.pos = Pos(what, line);
         if (result.pos > 0) {
             result.found = true;
             break;
         }
     }
+    result.line = line;
     return result;
+}
+
+}  // namespace
+
+FoundLine ReadTillFound(TextFileReader& file, std::string_view what) {
+    return ReadTillFoundIn(file, what);
+}
+
+FoundLine ReadTillFound(TextLines& text, std::string_view what) {
+    return ReadTillFoundIn(text, what);
 }
 
 std::int32_t unicode2num(std::string_view text) {

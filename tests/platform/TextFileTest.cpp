@@ -7,6 +7,7 @@
 
 #include "platform/Errors.h"
 #include "platform/TextFile.h"
+#include "platform/TextLines.h"
 #include "testkit/TempFolder.h"
 
 namespace {
@@ -85,6 +86,39 @@ TEST(TextFileReader, FilesThatCannotBeReadRaiseWithTheSystemsReason) {
         } catch (const EInOutError& error) {
             EXPECT_EQ(error.Message(), c.message);
         }
+    }
+}
+
+// Every line that Reader gives, and one more read past the end.
+template <class Reader>
+std::vector<std::string> AllLines(Reader& reader) {
+    std::vector<std::string> lines;
+    while (!reader.Eof()) lines.push_back(reader.ReadLine());
+    lines.push_back(reader.ReadLine());
+    return lines;
+}
+
+// A text in memory reads as the same text in a file does.
+TEST(TextLines, ReadsTheLinesThatTheFileReaderReads) {
+    ScratchFolder folder;
+    const std::string texts[] = {
+        "",
+        "one line",
+        "one\r\ntwo\n\nthree\rstill three\nlast",
+        "\n\n",
+        "ends in a line end\r\n",
+        "a CR at the very end\r",
+        "two CRs\r\r\nline",
+        "\r\n",
+        std::string(100000, 'x') + "\r\n" + std::string(70000, 'y'),
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 40));
+        WriteWholeFile(folder / "f.txt", text);
+        TextFileReader file(folder / "f.txt");
+        TextLines lines(text);
+        EXPECT_EQ(AllLines(lines), AllLines(file));
+        EXPECT_TRUE(lines.Eof());
     }
 }
 
