@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "Utools.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-QString FromBytes(const std::string& text) {
+QString FromBytes(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
@@ -46,6 +47,14 @@ TFlog::TFlog() : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint) {
     layout->addWidget(ControlBar1);
     layout->addWidget(Clog);
 
+    showTimer_ = new QTimer(this);
+    showTimer_->setSingleShot(true);
+    showTimer_->setInterval(kShowInterval);
+    connect(showTimer_, &QTimer::timeout, this, [this] {
+        ShowPending();
+        Clog->viewport()->update();
+    });
+
     connect(BitBtn1, &QPushButton::clicked, this, &TFlog::BitBtn1Click);
     FormCreate();
 }
@@ -72,28 +81,57 @@ void TFlog::BitBtn1Click() {
     ClearLines();
 }
 
-void TFlog::AddLine(const std::string& text) {
-    lines_.push_back(text);
-    Clog->appendPlainText(FromBytes(text));
+void TFlog::AddLine(std::string_view text) {
+    lines_.emplace_back(text);
+    // As the text box appends a line: a new block, unless it holds no text at all.
+    if (!unshown_.isEmpty() || !Clog->document()->isEmpty()) unshown_ += QChar('\n');
+    Pending(FromBytes(text));
 }
 
-void TFlog::ContinueLine(const std::string& text) {
+void TFlog::ContinueLine(std::string_view text) {
     if (lines_.empty()) {
         AddLine(text);
         return;
     }
     lines_.back() += text;
+    unshownContinues_ = true;
+    Pending(FromBytes(text));
+}
+
+void TFlog::Pending(QString text) {
+    // The text box takes "\r\n" and a lone "\r" as one line break each, within
+    // one insertion: joined to the next text, a "\r" must not meet its "\n".
+    if (text.contains(QChar('\r'))) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(QChar('\r'), QChar('\n'));
+    }
+    unshown_ += text;
+    if (!showTimer_->isActive()) showTimer_->start();
+}
+
+void TFlog::ShowPending() {
+    if (unshown_.isEmpty()) return;
+    QScrollBar& bar = *Clog->verticalScrollBar();
+    const bool atBottom = bar.value() == bar.maximum();
+    // One insertion, whose lines the text box lays out only as they are shown.
     QTextCursor end(Clog->document());
     end.movePosition(QTextCursor::End);
-    end.insertText(FromBytes(text));
-    Clog->verticalScrollBar()->setValue(Clog->verticalScrollBar()->maximum());
+    end.insertText(unshown_);
+    if (atBottom || unshownContinues_) bar.setValue(bar.maximum());
+    unshown_.clear();
+    unshownContinues_ = false;
 }
 
 void TFlog::ClearLines() {
     lines_.clear();
+    unshown_.clear();
+    unshownContinues_ = false;
     Clog->clear();
 }
 
 void TFlog::RepaintNow() {
+    if (sinceShown_.isValid() && sinceShown_.elapsed() < kShowInterval) return;
+    ShowPending();
     Clog->viewport()->repaint();
+    sinceShown_.start();
 }
