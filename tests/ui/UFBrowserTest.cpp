@@ -610,6 +610,20 @@ INSTANTIATE_TEST_SUITE_P(ByEscOrTheCloseBox, BrowserWindowClosedDuringARefresh,
                              return way.param == &PressEsc ? "Esc" : "CloseBox";
                          });
 
+// Queues the user's click on the tab of page N.
+void QueueClickOnTab(TFBrowser& window, int n) {
+    QTabBar* tabs = window.ThePages->tabBar();
+    QueueClickAt(tabs, tabs->tabRect(n - 1).center());
+}
+
+// The log lines from From on that tell of a page being left or entered.
+Texts PageSwitches(const Texts& lines, std::size_t from) {
+    Texts switches;
+    for (std::size_t i = from; i < lines.size(); ++i)
+        if (lines[i].starts_with("Moving")) switches.push_back(lines[i]);
+    return switches;
+}
+
 // Arash's page 1 takes four seconds to come. While its download waits, the
 // progress window paints, a press of Stop is taken at once (the refresh then
 // ends after Arash, as Stop reads), and a click on a tab is dropped: no page
@@ -641,8 +655,7 @@ TEST_F(BrowserWindow, WhileADownloadWaitsTheProgressWindowPaintsAndTakesStop) {
         });
         QTimer::singleShot(1000, &progress, [&] {
             QueueClick(progress.BStop);
-            QTabBar* tabs = window.ThePages->tabBar();
-            QueueClickAt(tabs, tabs->tabRect(2).center());
+            QueueClickOnTab(window, 3);
         });
         QTimer::singleShot(2000, &progress, [&] {
             whileWaiting.asked = Asked(arashPage);
@@ -668,8 +681,7 @@ TEST_F(BrowserWindow, WhileADownloadWaitsTheProgressWindowPaintsAndTakesStop) {
     EXPECT_FALSE(Asked("/links/recent/all/1"));
 
     QApplication::processEvents();
-    const Texts after(log_.Lines().begin() + static_cast<long>(lines), log_.Lines().end());
-    for (const std::string& line : after) EXPECT_FALSE(line.starts_with("Moving")) << line;
+    EXPECT_EQ(PageSwitches(log_.Lines(), lines), Texts{});
     EXPECT_EQ(Active(), 1);
     EXPECT_EQ(Info(), "14 links remaining");
 }
@@ -682,16 +694,13 @@ TEST_F(BrowserWindow, AClickThatComesAsTheRefreshEndsIsDropped) {
     AddSiteLinks(50001, 50005);
     TFBrowser& window = Open();
     EventWatch ending(progress_.Window(), [&](QEvent::Type type) {
-        if (type != QEvent::Hide) return;
-        QTabBar* tabs = window.ThePages->tabBar();
-        QueueClickAt(tabs, tabs->tabRect(2).center());
+        if (type == QEvent::Hide) QueueClickOnTab(window, 3);
     });
     const std::size_t lines = log_.Lines().size();
 
     Click(window.BRefresh);
     QApplication::processEvents();
-    const Texts after(log_.Lines().begin() + static_cast<long>(lines), log_.Lines().end());
-    for (const std::string& line : after) EXPECT_FALSE(line.starts_with("Moving")) << line;
+    EXPECT_EQ(PageSwitches(log_.Lines(), lines), Texts{});
     EXPECT_EQ(Active(), 1);
     EXPECT_EQ(Info(), "5 links remaining");
 }
