@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -133,6 +134,13 @@ TEST(LogWindow, ManyTextsOnOneLineReachTheTextBoxInOneInsertion) {
     window.AddLine("Done");
     window.RepaintNow();
     EXPECT_EQ(window.Clog->toPlainText().toStdString(), expected + "\nDone");
+
+    // The text box keeps the newest line in sight.
+    for (int i = 0; i < 200; ++i) window.AddLine("line " + std::to_string(i));
+    const QScrollBar& bar = *window.Clog->verticalScrollBar();
+    EXPECT_TRUE(WaitUntil([&] { return window.Clog->document()->blockCount() == 202; }));
+    EXPECT_GT(bar.maximum(), 0);
+    EXPECT_EQ(bar.value(), bar.maximum());
 }
 
 // A position file that holds no number, or cannot be read, is reported (in a
