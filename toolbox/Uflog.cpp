@@ -7,6 +7,7 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Utools.h"
 #include "platform/Dialogs.h"
@@ -15,6 +16,13 @@ namespace {
 
 QString FromBytes(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Bytes below 128 without a carriage return: the same characters in any
+// encoding the text box could be given, and no line break to mend.
+bool IsPlainAscii(std::string_view text) {
+    return std::none_of(text.begin(), text.end(),
+                        [](char c) { return (static_cast<unsigned char>(c) & 0x80) || c == '\r'; });
 }
 
 }  // namespace
@@ -85,7 +93,7 @@ void TFlog::AddLine(std::string_view text) {
     lines_.emplace_back(text);
     // As the text box appends a line: a new block, unless it holds no text at all.
     if (!unshown_.isEmpty() || !Clog->document()->isEmpty()) unshown_ += QChar('\n');
-    Pending(FromBytes(text));
+    Pending(text);
 }
 
 void TFlog::ContinueLine(std::string_view text) {
@@ -95,17 +103,21 @@ void TFlog::ContinueLine(std::string_view text) {
     }
     lines_.back() += text;
     unshownContinues_ = true;
-    Pending(FromBytes(text));
+    Pending(text);
 }
 
-void TFlog::Pending(QString text) {
-    // The text box takes "\r\n" and a lone "\r" as one line break each, within
-    // one insertion: joined to the next text, a "\r" must not meet its "\n".
-    if (text.contains(QChar('\r'))) {
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        text.replace(QChar('\r'), QChar('\n'));
+void TFlog::Pending(std::string_view text) {
+    if (IsPlainAscii(text)) {
+        unshown_ += QLatin1String(text.data(), static_cast<qsizetype>(text.size()));
+    } else {
+        // Each text decoded on its own, as the text box took it. The box takes
+        // "\r\n" and a lone "\r" as one line break each, within one insertion:
+        // joined to the next text, a "\r" must not meet its "\n".
+        QString decoded = FromBytes(text);
+        decoded.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        decoded.replace(QChar('\r'), QChar('\n'));
+        unshown_ += decoded;
     }
-    unshown_ += text;
     if (!showTimer_->isActive()) showTimer_->start();
 }
 

@@ -52,7 +52,7 @@ private:
     void FormDestroy();
     // Adds Text, as the text box's own insertion would take it, to what waits
     // to be shown, and has it shown within kShowInterval.
-    void Pending(QString text);
+    void Pending(std::string_view text);
     // Brings the text box up to date with the lines.
     void ShowPending();
 
