@@ -13,9 +13,11 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -300,6 +302,7 @@ TEST_F(BrowserWindow, IsBuiltAsDesignedAndFindsItsPagesByName) {
     window.ThePages->SetActivePageIndex(3);
     window.EnableControls(false);
     for (QWidget* page : window.Pages) EXPECT_FALSE(page->isEnabled());
+    EXPECT_FALSE(window.ThePages->tabBar()->isEnabled());
     for (QWidget* button : {window.BNext, window.BOpen, window.BRefresh, window.BDelete,
                             window.BSetting, window.BAbout})
         EXPECT_FALSE(button->isEnabled());
@@ -307,6 +310,7 @@ TEST_F(BrowserWindow, IsBuiltAsDesignedAndFindsItsPagesByName) {
     EXPECT_EQ(window.ThePages->ActivePageIndex(), 3);
     window.EnableControls(true);
     for (QWidget* page : window.Pages) EXPECT_TRUE(page->isEnabled());
+    EXPECT_TRUE(window.ThePages->tabBar()->isEnabled());
     EXPECT_TRUE(window.BAbout->isEnabled());
     EXPECT_TRUE(window.TimerSave->isActive());
 
@@ -453,6 +457,9 @@ TEST_F(BrowserWindow, AWheelTurnedOverTheTabsLeavesNoPage) {
 TEST_F(BrowserWindow, RefreshGathersNewLinksAndRefillsThePagesFromPage1) {
     AddSiteLinks(50001, 50005);
     FollowOnSite("arash", "arash-page-1.html", "");
+    // Slow enough for the progress window to take input while the page comes.
+    site_.Slow("/users/arash/links/submitted?page=1", std::chrono::milliseconds(1000),
+               ReadWholeFile(VELKARO_FIXTURES "member/arash-page-1.html"));
     const std::string last = site_.BaseUrl() + "permlink/2009/4/26/60011";
     engine_.Users->GetUser(1)->Last = last;
     ServeEmptyListings();
@@ -492,6 +499,9 @@ TEST_F(BrowserWindow, RefreshGathersNewLinksAndRefillsThePagesFromPage1) {
 // window, which is modal, is open: the refresh ends after the first member.
 TEST_F(BrowserWindow, StopEndsARefreshStartedFromTheModalWindow) {
     FollowOnSite("arash", "arash-page-1.html", site_.BaseUrl() + "permlink/2009/4/26/60011");
+    // Slow enough for the progress window to take input while the page comes.
+    site_.Slow("/users/arash/links/submitted?page=1", std::chrono::milliseconds(1000),
+               ReadWholeFile(VELKARO_FIXTURES "member/arash-page-1.html"));
     FollowOnSite("mina", "no-links.html", "");
     ServeEmptyListings();
     // The user presses Stop as soon as the progress window shows.
@@ -599,6 +609,101 @@ INSTANTIATE_TEST_SUITE_P(ByEscOrTheCloseBox, BrowserWindowClosedDuringARefresh,
                          [](const ::testing::TestParamInfo<CloseWay>& way) {
                              return way.param == &PressEsc ? "Esc" : "CloseBox";
                          });
+
+// Queues the user's click on the tab of page N.
+void QueueClickOnTab(TFBrowser& window, int n) {
+    QTabBar* tabs = window.ThePages->tabBar();
+    QueueClickAt(tabs, tabs->tabRect(n - 1).center());
+}
+
+// The log lines from From on that tell of a page being left or entered.
+Texts PageSwitches(const Texts& lines, std::size_t from) {
+    Texts switches;
+    for (std::size_t i = from; i < lines.size(); ++i)
+        if (lines[i].starts_with("Moving")) switches.push_back(lines[i]);
+    return switches;
+}
+
+// Arash's page 1 takes four seconds to come. While its download waits, the
+// progress window paints, a press of Stop is taken at once (the refresh then
+// ends after Arash, as Stop reads), and a click on a tab is dropped: no page
+// is left, no link read, neither then nor after the refresh.
+TEST_F(BrowserWindow, WhileADownloadWaitsTheProgressWindowPaintsAndTakesStop) {
+    using namespace std::chrono_literals;
+    const std::string arashPage = "/users/arash/links/submitted?page=1";
+    FollowOnSite("arash", "arash-page-1.html", site_.BaseUrl() + "permlink/2009/4/26/60011");
+    site_.Slow(arashPage, 4000ms, ReadWholeFile(VELKARO_FIXTURES "member/arash-page-1.html"));
+    FollowOnSite("mina", "no-links.html", "");
+    ServeEmptyListings();
+    AddSiteLinks(50001, 50005);
+    TFBrowser& window = Open();
+    const std::size_t lines = log_.Lines().size();
+
+    struct {
+        bool asked = false;
+        bool stopped = false;
+        bool pageRead = false;
+        int paints = 0;
+        std::string elapsed;
+        bool stopVisible = false;
+    } whileWaiting;
+    int paints = 0;
+    std::unique_ptr<EventWatch> painted;
+    WhenOpen<TFWorking>([&](TFWorking& progress) {
+        painted = std::make_unique<EventWatch>(progress.LElapsed, [&paints](QEvent::Type type) {
+            if (type == QEvent::Paint) ++paints;
+        });
+        QTimer::singleShot(1000, &progress, [&] {
+            QueueClick(progress.BStop);
+            QueueClickOnTab(window, 3);
+        });
+        QTimer::singleShot(2000, &progress, [&] {
+            whileWaiting.asked = Asked(arashPage);
+            whileWaiting.stopped = progress_.Stopped;
+            whileWaiting.pageRead = Logged("Starting parsing");
+            whileWaiting.paints = paints;
+            whileWaiting.elapsed = progress.LElapsed->text().toStdString();
+            whileWaiting.stopVisible =
+                progress.BStop->isVisible() && progress.rect().contains(progress.BStop->geometry());
+        });
+    });
+
+    Click(window.BRefresh);
+    EXPECT_TRUE(whileWaiting.asked);
+    EXPECT_TRUE(whileWaiting.stopped);
+    EXPECT_FALSE(whileWaiting.pageRead);  // the download still waited
+    EXPECT_GE(whileWaiting.paints, 1);
+    EXPECT_TRUE(whileWaiting.elapsed.starts_with("Elapsed time: ")) << whileWaiting.elapsed;
+    EXPECT_TRUE(whileWaiting.stopVisible);
+    // Stop read after Arash: his page was read whole, Mina's and the listings not.
+    EXPECT_EQ(engine_.Users->GetUser(1)->Links.Count(), 9);
+    EXPECT_FALSE(Asked("/users/mina/links/submitted?page=1"));
+    EXPECT_FALSE(Asked("/links/recent/all/1"));
+
+    QApplication::processEvents();
+    EXPECT_EQ(PageSwitches(log_.Lines(), lines), Texts{});
+    EXPECT_EQ(Active(), 1);
+    EXPECT_EQ(Info(), "14 links remaining");
+}
+
+// A click that comes as the refresh ends, after the progress window last took
+// the user's input, meets the tabs still switched off: it is dropped, not
+// taken once they are back.
+TEST_F(BrowserWindow, AClickThatComesAsTheRefreshEndsIsDropped) {
+    ServeEmptyListings();
+    AddSiteLinks(50001, 50005);
+    TFBrowser& window = Open();
+    EventWatch ending(progress_.Window(), [&](QEvent::Type type) {
+        if (type == QEvent::Hide) QueueClickOnTab(window, 3);
+    });
+    const std::size_t lines = log_.Lines().size();
+
+    Click(window.BRefresh);
+    QApplication::processEvents();
+    EXPECT_EQ(PageSwitches(log_.Lines(), lines), Texts{});
+    EXPECT_EQ(Active(), 1);
+    EXPECT_EQ(Info(), "5 links remaining");
+}
 
 TEST_F(BrowserWindow, ClearingAnsweredNoRefillsAndYesEmptiesThePendingLists) {
     Follow("arash", {60011, 60012});
