@@ -5,12 +5,9 @@
 // same run on a settings file of millions of one-key sections, whose peak
 // memory is printed as a ratio to the file's size.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
-#include <QTemporaryDir>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -19,9 +16,8 @@
 #include <vector>
 
 #include "support/RatioMain.h"
+#include "testkit/CopiedProgram.h"
 #include "testkit/SettingsFile.h"
-
-extern char** environ;
 
 namespace {
 
@@ -41,10 +37,7 @@ std::string Link(long long n) {
 // The driver's own folder (its copy, "Info.ini") and the current folder
 // ("links.txt"), with the two files written as the engine writes them.
 struct Files {
-    Files() {
-        fs::create_directory(Program());
-        fs::create_directory(Current());
-        fs::copy_file(VELKARO_DRIVER, Program() + "velkaro-driver");
+    Files() : driver(VELKARO_DRIVER) {
         std::vector<SettingsMember> members;
         for (int m = 1; m <= kMembers; ++m) {
             SettingsMember& member = members.emplace_back();
@@ -63,12 +56,10 @@ struct Files {
         std::ofstream(path, std::ios::binary)
             .write(content.data(), std::streamsize(content.size()));
     }
-    std::string Program() const { return dir.path().toStdString() + "/program/"; }
-    std::string Current() const { return dir.path().toStdString() + "/current/"; }
-    std::string SettingsFile() const { return Program() + "Info.ini"; }
-    std::string HistoryFile() const { return Current() + "links.txt"; }
+    std::string SettingsFile() const { return driver.ProgramFolder() / "Info.ini"; }
+    std::string HistoryFile() const { return driver.CurrentFolder() / "links.txt"; }
 
-    QTemporaryDir dir;
+    CopiedProgram driver;
     std::uintmax_t bytes = 0;
 };
 
@@ -80,18 +71,13 @@ const Files& TheFiles() {
 // A driver of its own beside a settings file of kSmallSections one-key
 // sections, which the engine reads and leaves out of what it saves.
 struct SmallSections {
-    SmallSections() {
-        fs::create_directory(Program());
-        fs::create_directory(Current());
-        fs::copy_file(VELKARO_DRIVER, Program() + "velkaro-driver");
+    SmallSections() : driver(VELKARO_DRIVER) {
         settings.reserve(std::size_t{kSmallSections} * std::strlen(kSmallSection));
         for (int i = 0; i < kSmallSections; ++i) settings += kSmallSection;
     }
-    std::string Program() const { return dir.path().toStdString() + "/program/"; }
-    std::string Current() const { return dir.path().toStdString() + "/current/"; }
-    std::string SettingsFile() const { return Program() + "Info.ini"; }
+    std::string SettingsFile() const { return driver.ProgramFolder() / "Info.ini"; }
 
-    QTemporaryDir dir;
+    CopiedProgram driver;
     std::string settings;
 };
 
@@ -131,35 +117,17 @@ void ReadAndSplitBothFiles(benchmark::State& state) {
 long PeakKilobytes = 0;               // the largest peak of any driver run
 long SmallSectionsPeakKilobytes = 0;  // the same on the many small sections
 
-// One run of `velkaro-driver load-save` from the folder Program, in the current
-// folder Current; false when it failed.
-bool RunDriver(const std::string& programFolder, const std::string& current, long& peakKilobytes) {
-    std::vector<std::string> variables;
-    for (char** variable = environ; *variable; ++variable) variables.emplace_back(*variable);
-    variables.emplace_back("QT_QPA_PLATFORM=offscreen");
+// One run of `velkaro-driver load-save` of Driver; false when it failed.
+bool RunDriver(const CopiedProgram& driver, long& peakKilobytes) {
+    RunOptions options;
+    options.arguments = {"load-save"};
     // Nothing outside is asked: the usage counter goes to a closed local port.
-    variables.emplace_back("VELKARO_COUNTER_URL=http://127.0.0.1:1/count.php?source=velkaro");
-    std::vector<char*> environment;
-    for (std::string& variable : variables) environment.push_back(variable.data());
-    environment.push_back(nullptr);
-
-    const std::string program = programFolder + "velkaro-driver";
-    std::string command = "load-save";
-    char* arguments[] = {const_cast<char*>(program.c_str()), command.data(), nullptr};
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, current.c_str());
-    pid_t child = 0;
-    const int error =
-        posix_spawn(&child, program.c_str(), &actions, nullptr, arguments, environment.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) return false;
-    int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child) return false;
-    peakKilobytes = usage.ru_maxrss;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    options.environment = {{"QT_QPA_PLATFORM", "offscreen"},
+                           {"VELKARO_COUNTER_URL", "http://127.0.0.1:1/count.php?source=velkaro"}};
+    options.patience = std::chrono::minutes(10);
+    const ProgramRun run = driver.Run(options);
+    peakKilobytes = run.peakKilobytes;
+    return !run.crashed && !run.timedOut && run.exitCode == 0;
 }
 
 void DriverLoadSave(benchmark::State& state) {
@@ -168,7 +136,7 @@ void DriverLoadSave(benchmark::State& state) {
     const std::string history = ReadWhole(files.HistoryFile());
     for (auto _ : state) {
         long peak = 0;
-        if (!RunDriver(files.Program(), files.Current(), peak)) {
+        if (!RunDriver(files.driver, peak)) {
             state.SkipWithError("velkaro-driver load-save failed");
             return;
         }
@@ -188,7 +156,7 @@ void DriverLoadSaveSmallSections(benchmark::State& state) {
         Files::Write(files.SettingsFile(), files.settings);  // the last save replaced it
         state.ResumeTiming();
         long peak = 0;
-        if (!RunDriver(files.Program(), files.Current(), peak)) {
+        if (!RunDriver(files.driver, peak)) {
             state.SkipWithError("velkaro-driver load-save failed");
             return;
         }
