@@ -162,21 +162,24 @@ TEST_F(DriverCopy, ADamagedLogWindowPositionFileIsReportedAndTheRunGoesOn) {
     EXPECT_TRUE(ReadWholeFile(currentFolder_ / "flog.ini").starts_with("[location]\r\nleft=0\r\n"));
 }
 
-// The driver runs out of memory loading a history far larger than the address
-// space it is given (about three times what it needs to start): the failed
-// allocation ends the run like any other error, and nothing is saved.
+// The driver runs out of memory loading a history larger than the address
+// space it is given (half again what it needs to start; the history alone
+// would take about as much again): the failed allocation ends the run like
+// any other error, and nothing is saved. One malloc arena: each further arena
+// reserves 64 MB of address space for whichever threads allocate first, which
+// would make the room left depend on the threads' timing.
 TEST_F(DriverCopy, AnAllocationThatFailsEndsTheRunWithItsMessage) {
 #ifdef __SANITIZE_ADDRESS__
     GTEST_SKIP() << "AddressSanitizer's shadow memory needs more address space than the limit";
 #endif
     std::string history;
-    for (int n = 0; history.size() < (std::size_t{128} << 20); ++n)
+    for (int n = 0; history.size() < (std::size_t{32} << 20); ++n)
         history += "http://quandelor.invalid/permlink/2009/4/6/" + std::to_string(n) + "\r\n";
     WriteWholeFile(programFolder_ / "Info.ini", kSampleSettings);
     WriteWholeFile(currentFolder_ / "links.txt", history);
-    addressSpace_ = rlim_t{384} << 20;
+    addressSpace_ = rlim_t{192} << 20;
 
-    const ProgramRun run = Run({"load-save"});
+    const ProgramRun run = Run({"load-save"}, {{"MALLOC_ARENA_MAX", "1"}});
 
     EXPECT_FALSE(run.crashed);
     EXPECT_EQ(run.exitCode, 1);
