@@ -204,8 +204,8 @@ TEST_F(DriverCopy, ASettingsFileThatCannotBeWrittenEndsTheRunWithBothFilesAsThey
     const ProgramRun full = Run({"load-save"});
     fileSize_ = RLIM_INFINITY;
     EXPECT_EQ(full.exitCode, 1);
-    EXPECT_NE(full.errors.find("\"" + programFolder_ / "Info.ini\""), std::string::npos)
-        << full.errors;
+    const std::string settingsFile = programFolder_ / "Info.ini";
+    EXPECT_NE(full.errors.find("\"" + settingsFile + "\""), std::string::npos) << full.errors;
     EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"), settings);
     EXPECT_EQ(ReadWholeFile(currentFolder_ / "links.txt"), history);
 

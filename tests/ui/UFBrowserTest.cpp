@@ -571,8 +571,9 @@ TEST_P(BrowserWindowClosedDuringARefresh, StaysUntilTheRefreshEndsAndNothingIsLo
     const std::string history = ReadWholeFile("links.txt");
     const std::string settings = ReadWholeFile(temp_ / InfoFileName);
     for (int n = 60012; n <= 60020; ++n) {
-        EXPECT_NE(history.find("/" + std::to_string(n) + "\r\n"), std::string::npos) << n;
-        EXPECT_NE(settings.find("/" + std::to_string(n) + "\r\n"), std::string::npos) << n;
+        const std::string number = std::to_string(n);
+        EXPECT_NE(history.find("/" + number + "\r\n"), std::string::npos) << n;
+        EXPECT_NE(settings.find("/" + number + "\r\n"), std::string::npos) << n;
     }
     for (const std::string& link : {permalink(6, 70101), permalink(5, 70103)}) {
         EXPECT_NE(history.find(link + "\r\n"), std::string::npos) << link;
