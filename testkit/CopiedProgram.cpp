@@ -52,7 +52,7 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
     if (dup2(output, STDOUT_FILENO) < 0 || dup2(errors, STDERR_FILENO) < 0) _exit(127);
     const int input = open("/dev/null", O_RDONLY);
     if (input >= 0) dup2(input, STDIN_FILENO);
-    if (chdir(folder) != 0) _exit(127);
+    if (*folder != '\0' && chdir(folder) != 0) _exit(127);
     if (addressSpace != RLIM_INFINITY) {
         const rlimit limit{addressSpace, addressSpace};
         if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);

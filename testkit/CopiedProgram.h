@@ -29,7 +29,9 @@ struct RunOptions {
     std::vector<std::string> arguments;
     std::map<std::string, std::string> environment;
     std::vector<std::string> unset;
-    std::string folder;  // the current folder; empty: the copy's current folder
+    // The current folder; empty: the copy's current folder (CopiedProgram::Run and
+    // Start) or the caller's own (RunningProgram).
+    std::string folder;
     // Its limits: address space (RLIMIT_AS) and the size any file may grow to
     // (RLIMIT_FSIZE; a write past it fails with EFBIG, as on a full disk).
     rlim_t addressSpace = RLIM_INFINITY;
