@@ -3,7 +3,7 @@
 // `velkaro-driver load-save` in a folder of its own, as a child process whose
 // peak memory the system reports when it ends. Compared with its baseline run
 // the same way: this program started afresh to read the same two files and
-// split them into lines. The driver's start on empty files is printed beside,
+// split them into lines. The driver's start on near-empty files is printed beside,
 // the cost that every run pays whatever the files hold. And the same run on a
 // settings file of millions of one-key sections, whose peak memory is printed
 // as a ratio to the file's size.
@@ -106,10 +106,13 @@ const Files& FilesOf(int historyLinks) {
 }
 
 // A driver of its own beside a settings file of kSmallSections one-key
-// sections, which the engine reads and leaves out of what it saves.
+// sections after the program's own, which the engine reads and leaves out of
+// what it saves.
 struct SmallSections {
     SmallSections() : driver(VELKARO_DRIVER) {
-        settings.reserve(std::size_t{kSmallSections} * std::strlen(kSmallSection));
+        settings = SettingsFileText(kAddress);
+        settings.reserve(settings.size() +
+                         std::size_t{kSmallSections} * std::strlen(kSmallSection));
         for (int i = 0; i < kSmallSections; ++i) settings += kSmallSection;
     }
     std::string SettingsFile() const { return driver.ProgramFolder() / "Info.ini"; }
@@ -178,11 +181,11 @@ void DriverLoadSave(benchmark::State& state) {
     state.counters["files_MB"] = double(files.bytes) / (1024 * 1024);
 }
 
-// What a run costs whatever the files hold: the driver's start and end on an
-// empty settings file and an empty history.
+// What a run costs whatever the files hold: the driver's start and end on the
+// settings file of no member and an empty history.
 void DriverStartOnEmptyFiles(benchmark::State& state) {
     static CopiedProgram driver(VELKARO_DRIVER);
-    Write(driver.ProgramFolder() / "Info.ini", "");
+    Write(driver.ProgramFolder() / "Info.ini", SettingsFileText(kAddress));
     Write(driver.CurrentFolder() / "links.txt", "");
     WarmedUp(state, [&] {
         long peak = 0;
@@ -215,21 +218,21 @@ void DriverLoadSaveSmallSections(benchmark::State& state) {
     state.counters["files_MB"] = double(files.settings.size()) / (1024 * 1024);
 }
 
+void HistorySizes(benchmark::internal::Benchmark* benchmark) {
+    for (int links : kHistorySizes) benchmark->Arg(links);
+}
+
 // Each after one untimed run; a run of the largest history takes seconds.
 BENCHMARK(DriverStartOnEmptyFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(ReadAndSplitInAFreshProcess)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Arg(kHistorySizes[0])
-    ->Arg(kHistorySizes[1])
-    ->Arg(kHistorySizes[2])
+    ->Apply(HistorySizes)
     ->Iterations(5);
 BENCHMARK(DriverLoadSave)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Arg(kHistorySizes[0])
-    ->Arg(kHistorySizes[1])
-    ->Arg(kHistorySizes[2])
+    ->Apply(HistorySizes)
     ->Iterations(5);
 BENCHMARK(DriverLoadSaveSmallSections)->Unit(benchmark::kMillisecond)->Iterations(2);
 
