@@ -261,7 +261,7 @@ int main(int argc, char** argv) {
     const SmallSections& small = TheSmallSections();
     std::vector<BenchRatio> ratios;
     for (int links : kHistorySizes) {
-        const std::string size = "/" + std::to_string(links);
+        const std::string size = std::string("/").append(std::to_string(links));
         ratios.push_back({"DriverLoadSave" + size, "ReadAndSplitInAFreshProcess" + size, 5.0});
     }
     const int status = RunBenchmarksWithRatios(argc, argv, ratios);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 
@@ -44,6 +45,15 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
     return pointers;
 }
 
+// Says on standard error (the pipe by then) which step failed, and ends the child.
+[[noreturn]] void Fail(const char* step) {
+    const char prefix[] = "cannot start the program: ";
+    [[maybe_unused]] ssize_t written = write(STDERR_FILENO, prefix, sizeof prefix - 1);
+    written = write(STDERR_FILENO, step, strlen(step));
+    written = write(STDERR_FILENO, "\n", 1);
+    _exit(127);
+}
+
 // Between fork and exec only calls that are safe in a child of a threaded
 // process: everything it needs is prepared before the fork.
 [[noreturn]] void BecomeProgram(const char* program, char** arguments, char** environment,
@@ -52,10 +62,10 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
     if (dup2(output, STDOUT_FILENO) < 0 || dup2(errors, STDERR_FILENO) < 0) _exit(127);
     const int input = open("/dev/null", O_RDONLY);
     if (input >= 0) dup2(input, STDIN_FILENO);
-    if (*folder != '\0' && chdir(folder) != 0) _exit(127);
+    if (*folder != '\0' && chdir(folder) != 0) Fail("chdir");
     if (addressSpace != RLIM_INFINITY) {
         const rlimit limit{addressSpace, addressSpace};
-        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
+        if (setrlimit(RLIMIT_AS, &limit) != 0) Fail("setrlimit RLIMIT_AS");
     }
     if (fileSize != RLIM_INFINITY) {
         // An ignored SIGXFSZ survives exec: the write fails instead of ending the program.
@@ -65,10 +75,10 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
         rlimit limit{};
         getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = fileSize;
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) Fail("setrlimit RLIMIT_FSIZE");
     }
     execve(program, arguments, environment);
-    _exit(127);
+    Fail("execve");
 }
 
 }  // namespace

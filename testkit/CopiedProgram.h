@@ -18,7 +18,7 @@ struct ProgramRun {
     bool crashed = false;     // ended by a signal, an abort among them
     bool timedOut = false;    // killed when its time ran out
     std::string output;       // all it wrote to standard output
-    std::string errors;       // all it wrote to standard error
+    std::string errors;       // all it wrote to standard error, then why it was killed
     long peakKilobytes = 0;   // its peak resident memory, as the system counts it
     double milliseconds = 0;  // from its start to its end
 };
