@@ -74,4 +74,13 @@ TEST_F(CopiedShell, AWritePastTheFileSizeLimitFailsAsOnAFullDisk) {
     EXPECT_EQ(std::filesystem::file_size(shell_.CurrentFolder() / "roomy"), 5000u);
 }
 
+TEST_F(CopiedShell, AStartThatFailsSaysWhichStep) {
+    RunOptions options;
+    options.folder = shell_.CurrentFolder() / "missing";
+    const ProgramRun run = Run("echo ran", options);
+    EXPECT_EQ(run.exitCode, 127);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, "cannot start the program: chdir\n");
+}
+
 }  // namespace
