@@ -37,6 +37,7 @@
 
 #include "EventWait.h"
 #include "PendingInput.h"
+#include "VisibleWindow.h"
 #include "WindowTitle.h"
 #include "platform/Dialogs.h"
 #include "ui/PageControl.h"
@@ -99,25 +100,13 @@ private:
     std::deque<std::string> answers_;
 };
 
-bool AllDone(const TFBrowser& window) {
-    for (int i = 0; i < window.ThePages->count(); ++i)
-        if (window.ThePages->tabText(i) != "Done.") return false;
-    return true;
-}
-
-TFBrowser* BrowserWindow() {
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* window = qobject_cast<TFBrowser*>(top); window && window->isVisible())
-            return window;
-    return nullptr;
-}
-
 // A click as the user makes it, then the wait until every page is done.
 void Click(TFBrowser& window, QWidget* button) {
     Say("click " + button->objectName().toStdString());
     QueueClick(button);
     QApplication::processEvents();
-    if (!WaitUntil([&] { return AllDone(window); }, kPatience)) Say("pages not done");
+    if (!WaitUntil([&] { return AllPagesDone(*window.ThePages); }, kPatience))
+        Say("pages not done");
 }
 
 // ---- Memory of the program and its browser processes --------------------------
@@ -187,19 +176,10 @@ void SayCaption(const QWidget* shown) {
 // and closes it by its button OK.
 template <typename Dialog>
 void CaptionOf(TFBrowser& window, QWidget* button, QPushButton* Dialog::*ok) {
-    auto* poll = new QTimer(QCoreApplication::instance());
-    QObject::connect(poll, &QTimer::timeout, [poll, ok] {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<Dialog*>(top);
-            if (!dialog || !dialog->isVisible()) continue;
-            poll->stop();
-            poll->deleteLater();
-            SayCaption(dialog);
-            QueueClick(dialog->*ok);
-            return;
-        }
+    WhenVisible<Dialog>([ok](Dialog& dialog) {
+        SayCaption(&dialog);
+        QueueClick(dialog.*ok);
     });
-    poll->start(5);
     Click(window, button);
 }
 
@@ -214,7 +194,8 @@ void Memory(TFBrowser& window) {
     for (int presses = 1; presses <= 200; ++presses) {
         QueueClick(window.BNext);
         QApplication::processEvents();
-        if (!WaitUntil([&] { return AllDone(window); }, kPatience)) Say("pages not done");
+        if (!WaitUntil([&] { return AllPagesDone(*window.ThePages); }, kPatience))
+            Say("pages not done");
         if (presses == 20 || presses == 200)
             Say("memory after " + std::to_string(presses) +
                 " presses: " + std::to_string(ProgramMemory()) + " kB");
@@ -237,8 +218,8 @@ void Picture(TFBrowser& window) {
 
 void Play() {
     const std::string script = Environment("VELKARO_SCRIPT", "close");
-    TFBrowser* window = BrowserWindow();
-    if (!window || !WaitUntil([&] { return AllDone(*window); }, kPatience)) {
+    TFBrowser* window = VisibleWindow<TFBrowser>();
+    if (!window || !WaitUntil([&] { return AllPagesDone(*window->ThePages); }, kPatience)) {
         Say("pages not done");
         return;
     }
@@ -262,7 +243,7 @@ void Arm() {
     static DialogsOverride answering(dialogs);
     auto* poll = new QTimer(QCoreApplication::instance());
     QObject::connect(poll, &QTimer::timeout, [poll] {
-        if (!BrowserWindow()) return;
+        if (!VisibleWindow<TFBrowser>()) return;
         poll->stop();
         Play();
     });

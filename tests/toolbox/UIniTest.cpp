@@ -281,7 +281,7 @@ TEST_F(IniFile, FailedSaveLeavesTheEarlierFileIntact) {
 TEST_F(IniFile, NamesAndValuesOfEveryLengthComeBackAsWritten) {
     std::string expected = "[s]\r\n";
     for (int size : {0, 1, 3, 4, 7, 8, 9, 100}) {
-        const std::string name = "k" + std::string(size, 'n');
+        const std::string name = std::string("k").append(size, 'n');
         store_.WriteString("s", name, std::string(size, 'v'));
         store_.WriteString("S", name, std::string(size, 'w') + "!");  // replaces the value
         expected += name + "=" + std::string(size, 'w') + "!\r\n";
@@ -325,8 +325,10 @@ TEST_F(IniFile, AClearedKeyOrSectionLeavesTheNextOfItsNameToAnswer) {
 
 TEST_F(IniFile, LargeSectionsKeepTheFirstMatchRule) {
     std::string content = "[big]\r\n";
-    for (int i = 0; i < 100000; ++i)
-        content += "k" + std::to_string(i % 50000) + "=" + std::to_string(i) + "\r\n";
+    for (int i = 0; i < 100000; ++i) {
+        content += 'k';
+        content += std::to_string(i % 50000) + "=" + std::to_string(i) + "\r\n";
+    }
     Load(content);
     EXPECT_EQ(store_.FindSection("big")->KeyCount(), 100000);
     // The first look-ups scan; those that follow go through the name index.

@@ -4,14 +4,13 @@
 // is done; where the program ends before the window, it is the program itself.
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "testkit/DiskFull.h"
+#include "testkit/CopiedProgram.h"
 #include "testkit/SampleSiteProcess.h"
 #include "testkit/TempFolder.h"
 #include "toolbox/ULarvidData.h"
@@ -19,12 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ProgramRun {
-    int exitCode;
-    std::string output;
-    std::string errors;
-};
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -37,32 +30,25 @@ std::vector<std::string> Lines(const std::string& text) {
 class ProgramCopy : public ::testing::Test {
 protected:
     // The program itself, or velkaro-scripted (Scripted), copied alone into the program folder.
-    void Install(bool scripted) {
-        program_ = programFolder_ / (scripted ? "velkaro-scripted" : "velkaro");
-        fs::copy_file(scripted ? VELKARO_SCRIPTED : VELKARO_EXE, program_);
-    }
+    void Install(bool scripted) { copy_.Install(scripted ? VELKARO_SCRIPTED : VELKARO_EXE); }
 
-    ProgramRun Start(const std::string& answers = "") {
-        return StartIn(currentFolder_.Path(), answers);
+    ProgramRun Start(const std::string& answers = "", rlim_t fileSize = RLIM_INFINITY) {
+        return StartIn(currentFolder_.Path(), answers, "close", fileSize);
     }
 
     ProgramRun StartIn(const std::string& folder, const std::string& answers = "",
-                       const std::string& script = "close") {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("VELKARO_ANSWERS", QString::fromStdString(answers));
-        environment.insert("VELKARO_SCRIPT", QString::fromStdString(script));
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(QString::fromStdString(folder));
-        process.start(QString::fromStdString(program_), {});
-        EXPECT_TRUE(process.waitForFinished(90000));
-        return {process.exitCode(), process.readAllStandardOutput().toStdString(),
-                process.readAllStandardError().toStdString()};
+                       const std::string& script = "close", rlim_t fileSize = RLIM_INFINITY) {
+        RunOptions options;
+        options.environment = {{"VELKARO_ANSWERS", answers}, {"VELKARO_SCRIPT", script}};
+        options.folder = folder;
+        options.fileSize = fileSize;
+        options.patience = std::chrono::seconds(90);
+        return copy_.Run(options);
     }
 
-    ScratchFolder programFolder_;
-    ScratchFolder currentFolder_;
-    std::string program_;
+    CopiedProgram copy_;
+    const ScratchFolder& programFolder_ = copy_.ProgramFolder();
+    const ScratchFolder& currentFolder_ = copy_.CurrentFolder();
 };
 
 // The first start: no settings file; the starter file is declined and the
@@ -189,11 +175,7 @@ TEST_F(ProgramCopy, ASettingsFileThatTheLastSaveCannotWriteEndsTheProgramWithThe
         "http://quandelor.invalid/permlink/2009/4/6/1\n";  // a save ends it with CR LF
     WriteWholeFile(programFolder_ / "Info.ini", settings);
     WriteWholeFile(currentFolder_ / "links.txt", history);
-    ProgramRun run;
-    {
-        DiskFull disk(4096);  // the program inherits the limit
-        run = Start();
-    }
+    const ProgramRun run = Start("", 4096);  // the disk's room
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.output.find("velkaro-scripted: all pages done\n"), std::string::npos)
         << run.output;
@@ -236,16 +218,10 @@ TEST_F(ProgramCopy, AWholeRunAgainstTheSampleSiteLeavesItsFilesInOrder) {
     Install(true);
     WriteWholeFile(programFolder_ / "Info.ini", site.SettingsFile());
     WriteWholeFile(currentFolder_ / "dolog.txt", "2\r\n");
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("VELKARO_SCRIPT", "whole-run");
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(QString::fromStdString(currentFolder_.Path()));
-    process.start(QString::fromStdString(program_), {});
-    ASSERT_TRUE(process.waitForFinished(90000));
-    const std::string output = process.readAllStandardOutput().toStdString();
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    EXPECT_EQ(output.find("not done"), std::string::npos) << output;
+    const ProgramRun run = StartIn(currentFolder_.Path(), "", "whole-run");
+    ASSERT_FALSE(run.timedOut) << run.errors;
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.output.find("not done"), std::string::npos) << run.output;
 
     auto link = [&](int item) {
         return site.Address() + "permlink/2009/4/6/" + std::to_string(item);

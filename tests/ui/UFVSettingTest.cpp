@@ -20,6 +20,7 @@
 #include "testkit/ScriptedDialogs.h"
 #include "testkit/SettingsFile.h"
 #include "testkit/TempFolder.h"
+#include "testkit/VisibleWindow.h"
 #include "toolbox/UIni.h"
 #include "ui/Pictures.h"
 #include "ui/UFVSetting.h"
@@ -32,13 +33,6 @@ Texts Rows(const QListWidget* list) {
     Texts rows;
     for (int i = 0; i < list->count(); ++i) rows.push_back(list->item(i)->text().toStdString());
     return rows;
-}
-
-TFVSetting* OpenSettingsDialog() {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<TFVSetting*>(window); dialog && dialog->isVisible())
-            return dialog;
-    return nullptr;
 }
 
 void ExpectInputBox(const ScriptedDialogs::Call& call, const char* caption, const char* prompt) {
@@ -73,7 +67,7 @@ protected:
     // Returns when ShowSettings does.
     void Run(const std::function<void(TFVSetting&)>& steps) {
         QTimer::singleShot(0, [&] {
-            QPointer<TFVSetting> dialog = OpenSettingsDialog();
+            QPointer<TFVSetting> dialog = VisibleWindow<TFVSetting>();
             if (!dialog) {
                 ADD_FAILURE() << "the settings dialog is not open";
                 return;
@@ -203,7 +197,7 @@ TEST_F(SettingsDialog, OpensOnTheFirstMemberAndFreesItselfWhenClosed) {
     });
     EXPECT_EQ(Texts(log_.Lines().begin() + before, log_.Lines().end()),
               (Texts{"Setting Window: No item in the list", "Setting Window: alice"}));
-    EXPECT_EQ(OpenSettingsDialog(), nullptr);
+    EXPECT_EQ(VisibleWindow<TFVSetting>(), nullptr);
     for (QWidget* window : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<TFVSetting*>(window), nullptr) << "the dialog was not freed";
 }
@@ -234,7 +228,7 @@ TEST_F(SettingsDialog, EnterEscAndTheCloseBoxCloseWithoutApplyingTheAddress) {
             EXPECT_FALSE(d.isVisible());
         });
         EXPECT_EQ(engine_.Address, "http://quandelor.invalid/");
-        EXPECT_EQ(OpenSettingsDialog(), nullptr);
+        EXPECT_EQ(VisibleWindow<TFVSetting>(), nullptr);
     }
 }
 
