@@ -3,8 +3,9 @@
 // then the 20 listing pages of 20 items each, with five trusted sites; beside
 // downloading the same 220 pages with the same downloader and nothing else.
 // The refresh runs under its real progress window, on Qt's offscreen platform.
-// Then the refresh of one large listing, with the log off and on at the trace
-// level, which writes a dozen texts for every item, most of them continuations.
+// Then the refresh of one large listing, with the log off, on at level 1 (a
+// few texts a page) and on at the trace level 2, which writes a dozen texts for
+// every item, most of them continuations.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -196,20 +197,22 @@ struct LargeListing {
 
 std::unique_ptr<LargeListing> TheLargeListingMade;
 
-void LargeListingRefresh(benchmark::State& state, bool logged) {
+void LargeListingRefresh(benchmark::State& state, int logLevel) {
     if (!TheLargeListingMade) TheLargeListingMade = std::make_unique<LargeListing>();
     LargeListing& listing = *TheLargeListingMade;
     QDir::setCurrent(listing.folder.path());  // where "rejected.txt" goes
-    // The log's window, level 2, in a scratch current folder while it lives.
+    // The log's window at the level asked for, in a scratch current folder while it lives.
     std::optional<LogCapture> log;
-    if (logged) log.emplace(2);
-    for (auto _ : state) {
-        state.PauseTiming();
+    if (logLevel > 0) log.emplace(logLevel);
+    auto refresh = [&listing] {
         listing.engine.History.Clear();
         listing.engine.SiteLinks.Clear();
-        state.ResumeTiming();
         listing.engine.RefreshAll();
-    }
+    };
+    refresh();  // warm-up: the pages' first download and the window's first lines
+    // The log is not cleared between runs: an append must cost the same
+    // however much was written before it.
+    for (auto _ : state) refresh();
     if (listing.engine.SiteLinks.Empty()) state.SkipWithError("the refresh gathered nothing");
     state.counters["site_links"] = listing.engine.SiteLinks.Count();
     if (log) state.counters["log_lines"] = static_cast<double>(log->Lines().size());
@@ -217,14 +220,18 @@ void LargeListingRefresh(benchmark::State& state, bool logged) {
 
 BENCHMARK(WholeRefresh)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DownloadSamePages)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(LargeListingRefresh, log_off, false)
+BENCHMARK_CAPTURE(LargeListingRefresh, log_off, 0)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(3);
-BENCHMARK_CAPTURE(LargeListingRefresh, log_on, true)
+    ->Iterations(5);
+BENCHMARK_CAPTURE(LargeListingRefresh, log_level_1, 1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(3);
+    ->Iterations(5);
+BENCHMARK_CAPTURE(LargeListingRefresh, log_level_2, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 }  // namespace
 
@@ -235,11 +242,11 @@ int main(int argc, char** argv) {
     SilentDialogs dialogs;
     DialogsOverride quiet(dialogs);
 
-    const int result =
-        RunBenchmarksWithRatios(argc, argv,
-                                {{"WholeRefresh/real_time", "DownloadSamePages/real_time", 1.3},
-                                 {"LargeListingRefresh/log_on/iterations:3/real_time",
-                                  "LargeListingRefresh/log_off/iterations:3/real_time", 1.5}});
+    const int result = RunBenchmarksWithRatios(
+        argc, argv,
+        {{"WholeRefresh/real_time", "DownloadSamePages/real_time", 1.3},
+         {"LargeListingRefresh/log_level_1", "LargeListingRefresh/log_off", 1.5},
+         {"LargeListingRefresh/log_level_2", "LargeListingRefresh/log_off", 1.5}});
     TheSettingMade.reset();
     TheLargeListingMade.reset();
     return result;
