@@ -334,7 +334,8 @@ TEST_F(IniFile, LargeSectionsKeepTheFirstMatchRule) {
     // The first look-ups scan; those that follow go through the name index.
     for (int round = 0; round < 3; ++round)
         for (const int i : {49999, 0, 1, 25000})
-            EXPECT_EQ(store_.ReadString("big", "K" + std::to_string(i), ""), std::to_string(i));
+            EXPECT_EQ(store_.ReadString("big", std::string("K").append(std::to_string(i)), ""),
+                      std::to_string(i));
     store_.FindSection("big", false)
         ->GetKey(0)
         .Clear();  // k0 loses its name: the second k0 answers
