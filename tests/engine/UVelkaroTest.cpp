@@ -15,6 +15,7 @@
 #include "platform/Errors.h"
 #include "platform/ProgramFolder.h"
 #include "testkit/DiskFull.h"
+#include "testkit/ErrorMessage.h"
 #include "testkit/LocalSite.h"
 #include "testkit/LogCapture.h"
 #include "testkit/PendingInput.h"
@@ -252,13 +253,9 @@ TEST_F(EngineFiles, AHistoryFileIsTakenAsItIs) {
 
 TEST_F(EngineFiles, AMemberCountThatIsNoWholeNumberStopsTheLoadNamingTheFile) {
     WriteWholeFile(SettingsFile(), "[users]\r\ncount=two\r\n");
-    try {
-        engine_->Load();
-        ADD_FAILURE() << "no error";
-    } catch (const EConvertError& error) {
-        EXPECT_EQ(error.Message(), "'two' is not a valid integer value\nin file \"" +
-                                       SettingsFile() + "\", section \"users\", key \"count\"");
-    }
+    EXPECT_EQ(MessageOf<EConvertError>([&] { engine_->Load(); }),
+              "'two' is not a valid integer value\nin file \"" + SettingsFile() +
+                  "\", section \"users\", key \"count\"");
 }
 
 TEST_F(EngineFiles, SaveWritesBothFilesInTheirOrderAndALoadThenSaveKeepsThemByteForByte) {
@@ -347,7 +344,8 @@ TEST_F(EngineFiles, ASettingsFileThatCannotBeWrittenKeepsTheHistoryFromBeingWrit
             engine_->Save();
             ADD_FAILURE() << "the save reported no failure";
         } catch (const EInOutError& error) {
-            EXPECT_NE(error.Message().find("\"" + SettingsFile() + "\""), std::string::npos)
+            EXPECT_NE(error.Message().find(std::string("\"").append(SettingsFile()) + "\""),
+                      std::string::npos)
                 << error.Message();
         }
     }

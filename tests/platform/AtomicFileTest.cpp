@@ -5,13 +5,13 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <ostream>
 #include <vector>
 
 #include "platform/AtomicFile.h"
 #include "platform/Errors.h"
 #include "testkit/DiskFull.h"
+#include "testkit/ErrorMessage.h"
 #include "testkit/TempFolder.h"
 
 // How the tests name each kind of file.
@@ -57,16 +57,6 @@ TEST_P(WriteFileAtomic, ANewFileGetsTheRightsOfAnyNewFile) {
               std::filesystem::perms(0644));
 }
 
-// The message of the EInOutError that Write raises; empty when none is raised.
-std::string WriteError(const std::function<void()>& write) {
-    try {
-        write();
-    } catch (const EInOutError& error) {
-        return error.Message();
-    }
-    return "";
-}
-
 // A failed write names the file and gives the system's reason.
 TEST_P(WriteFileAtomic, FailedWriteLeavesTheEarlierFileIntact) {
     ScratchFolder folder;
@@ -76,8 +66,9 @@ TEST_P(WriteFileAtomic, FailedWriteLeavesTheEarlierFileIntact) {
         SCOPED_TRACE(size);
         {
             DiskFull full(1000);
-            EXPECT_EQ(WriteError([&] { Write(folder / "f.txt", std::string(size, 'x')); }),
-                      "Cannot write file \"" + folder / "f.txt\". " + std::strerror(EFBIG));
+            EXPECT_EQ(
+                MessageOf<EInOutError>([&] { Write(folder / "f.txt", std::string(size, 'x')); }),
+                "Cannot write file \"" + folder / "f.txt\". " + std::strerror(EFBIG));
         }
         EXPECT_EQ(ReadWholeFile(folder / "f.txt"), "earlier");
         EXPECT_EQ(EntriesIn(folder.Path()), 1u);  // no temporary file left behind
@@ -98,7 +89,7 @@ TEST_P(WriteFileAtomic, AWriterNotCommittedLeavesTheEarlierFile) {
 TEST_P(WriteFileAtomic, WhatCannotBeCreatedRaises) {
     ScratchFolder folder;
     std::filesystem::create_directory(folder / "folder");
-    EXPECT_EQ(WriteError([&] { Write(folder / "missing/f.txt", "x"); }),
+    EXPECT_EQ(MessageOf<EInOutError>([&] { Write(folder / "missing/f.txt", "x"); }),
               "Cannot create file \"" + folder / "missing/f.txt\". " + std::strerror(ENOENT));
     EXPECT_THROW(Write(folder / "folder", "x"), EInOutError);
     EXPECT_TRUE(std::filesystem::is_directory(folder / "folder"));

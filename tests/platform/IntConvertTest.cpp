@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 #include "platform/IntConvert.h"
+#include "testkit/ErrorMessage.h"
 
 namespace {
 
@@ -27,12 +28,8 @@ TEST(IntConvert, TakesWholeNumbersInTheirAcceptedForms) {
 TEST(IntConvert, RefusesAnythingElseWithTheConversionMessage) {
     for (const std::string text : {"", " ", "12abc", "1 2", "12 ", "abc", "-", "+", "2147483648",
                                    "-2147483649", "$", "0x", "$1G", "$100000000", "\t12", "1.5"}) {
-        try {
-            StrToInt(text);
-            ADD_FAILURE() << "accepted '" << text << "'";
-        } catch (const EConvertError& error) {
-            EXPECT_EQ(error.Message(), "'" + text + "' is not a valid integer value");
-        }
+        EXPECT_EQ(MessageOf<EConvertError>([&] { StrToInt(text); }),
+                  "'" + text + "' is not a valid integer value");
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/Errors.h"
 #include "platform/StringList.h"
+#include "testkit/ErrorMessage.h"
 #include "testkit/TempFolder.h"
 
 namespace {
@@ -173,13 +174,8 @@ TEST(StringList, SaveWritesCrLfAfterEveryLineAndReadsBack) {
 TEST(StringList, FileErrorsRaiseInOutErrors) {
     ScratchFolder folder;
     StringList list{"x"};
-    try {
-        list.LoadFromFile(folder / "missing.txt");
-        ADD_FAILURE() << "no error";
-    } catch (const EInOutError& error) {
-        EXPECT_EQ(error.Message(),
-                  "Cannot open file \"" + folder / "missing.txt\". " + std::strerror(ENOENT));
-    }
+    EXPECT_EQ(MessageOf<EInOutError>([&] { list.LoadFromFile(folder / "missing.txt"); }),
+              "Cannot open file \"" + folder / "missing.txt\". " + std::strerror(ENOENT));
     EXPECT_THROW(list.SaveToFile(folder / "no-such-folder/list.txt"), EInOutError);
     EXPECT_EQ(list.Count(), 1);
 }

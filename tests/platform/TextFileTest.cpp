@@ -8,6 +8,7 @@
 #include "platform/Errors.h"
 #include "platform/TextFile.h"
 #include "platform/TextLines.h"
+#include "testkit/ErrorMessage.h"
 #include "testkit/TempFolder.h"
 
 namespace {
@@ -79,14 +80,7 @@ TEST(TextFileReader, FilesThatCannotBeReadRaiseWithTheSystemsReason) {
         {[&] { ReadFileBytes(folder / "folder"); },
          "Cannot read file \"" + folder / "folder\". " + std::strerror(EISDIR)},
     };
-    for (const auto& c : cases) {
-        try {
-            c.read();
-            ADD_FAILURE() << "no error for " << c.message;
-        } catch (const EInOutError& error) {
-            EXPECT_EQ(error.Message(), c.message);
-        }
-    }
+    for (const auto& c : cases) EXPECT_EQ(MessageOf<EInOutError>(c.read), c.message);
 }
 
 // Every line that Reader gives, and one more read past the end.

@@ -8,6 +8,7 @@
 
 #include "platform/Errors.h"
 #include "platform/UrlDownload.h"
+#include "testkit/ErrorMessage.h"
 #include "testkit/LocalSite.h"
 #include "testkit/RefusingPort.h"
 #include "testkit/TempFolder.h"
@@ -49,12 +50,7 @@ protected:
 
     // The message of the download error that Url raises, or "no error".
     std::string FailureOf(const std::string& url) {
-        try {
-            downloader_.Download(url, Target());
-        } catch (const EDownloadError& error) {
-            return error.Message();
-        }
-        return "no error";
+        return MessageOf<EDownloadError>([&] { downloader_.Download(url, Target()); });
     }
 
     std::string Target() const { return folder_ / "page.htm"; }
@@ -184,12 +180,9 @@ TEST_F(UrlDownloadTest, ABodyLargerThanTheSizeLimitFailsAndLeavesNothingOfIt) {
         for (const char* path : {"/too-big", "/endless"}) {
             SCOPED_TRACE(path);
             const std::string url = site_.Url(path);
-            try {
-                downloader_.Download(url, Target(), durability);
-                ADD_FAILURE() << "no error";
-            } catch (const EDownloadError& error) {
-                EXPECT_EQ(error.Message(), "Error downloading URL: " + url);
-            }
+            EXPECT_EQ(
+                MessageOf<EDownloadError>([&] { downloader_.Download(url, Target(), durability); }),
+                "Error downloading URL: " + url);
             EXPECT_NE(downloader_.ErrorDetail(), "");
             EXPECT_EQ(ReadWholeFile(Target()), "earlier");
             EXPECT_EQ(EntriesIn(folder_.Path()), 1u);
@@ -214,12 +207,9 @@ TEST_F(UrlDownloadTest, FetchesTheFilesOfAServedFolderAndNothingOutsideIt) {
 
 TEST_F(UrlDownloadTest, AFileThatCannotBeWrittenIsADownloadError) {
     const std::string url = site_.Url("/page.htm");
-    try {
-        downloader_.Download(url, folder_ / "no-such-folder/page.htm");
-        ADD_FAILURE() << "no error";
-    } catch (const EDownloadError& error) {
-        EXPECT_EQ(error.Message(), "Error downloading URL: " + url);
-    }
+    EXPECT_EQ(MessageOf<EDownloadError>(
+                  [&] { downloader_.Download(url, folder_ / "no-such-folder/page.htm"); }),
+              "Error downloading URL: " + url);
 }
 
 TEST_F(UrlDownloadTest, KeepsTheConnectionOpenBetweenDownloads) {
@@ -242,12 +232,8 @@ TEST(UrlDownloadTls, ACertificateThatIsNotTrustedIsRefused) {
     const std::string url = site.Url("/page.htm");
     ASSERT_THAT(url, ::testing::StartsWith("https://"));
 
-    try {
-        downloader.Download(url, folder / "page.htm");
-        ADD_FAILURE() << "no error";
-    } catch (const EDownloadError& error) {
-        EXPECT_EQ(error.Message(), "Error downloading URL: " + url);
-    }
+    EXPECT_EQ(MessageOf<EDownloadError>([&] { downloader.Download(url, folder / "page.htm"); }),
+              "Error downloading URL: " + url);
     EXPECT_THAT(downloader.ErrorDetail(), HasSubstr("certificate"));
     EXPECT_FALSE(FileExists(folder / "page.htm"));
     EXPECT_TRUE(site.Requests().empty());

@@ -2,11 +2,11 @@
 
 #include <cerrno>
 #include <cstring>
-#include <functional>
 
 #include "platform/AsciiCase.h"
 #include "platform/Errors.h"
 #include "testkit/DiskFull.h"
+#include "testkit/ErrorMessage.h"
 #include "testkit/TempFolder.h"
 #include "toolbox/UIni.h"
 
@@ -88,40 +88,30 @@ TEST_F(IniFile, NamesAreMatchedIgnoringCaseAndWrittenInLowerCase) {
     EXPECT_EQ(Saved(), "[users]\r\ncount=2\r\n\xc3\x89t\xc3\xa9=x\r\n\r\n");
 }
 
-// The message of the conversion error that Read raises, or "no error".
-std::string ConversionError(const std::function<void()>& read) {
-    try {
-        read();
-    } catch (const EConvertError& error) {
-        return error.Message();
-    }
-    return "no error";
-}
-
 TEST_F(IniFile, IntegersAreWholeNumbersOrRaiseNamingWhereTheyStand) {
     Load("[n]\na= 12\nb=12abc\nc=1 2\nd=abc\ne=2147483648\nf=-5\nl_count=two\n");
     EXPECT_EQ(store_.ReadInteger("n", "a", 0), 12);
     EXPECT_EQ(store_.ReadInteger("n", "f", 0), -5);
     const std::string file = folder_ / "test.ini";
     for (const char* key : {"B", "c", "d", "e"}) {
-        EXPECT_EQ(ConversionError([&] { store_.ReadInteger("N", key, 0); }),
+        EXPECT_EQ(MessageOf<EConvertError>([&] { store_.ReadInteger("N", key, 0); }),
                   "'" + store_.ReadString("n", key, "") + "' is not a valid integer value\n" +
                       "in file \"" + file + "\", section \"n\", key \"" + LowerCase(key) + "\"")
             << key;
     }
     StringList list;
-    EXPECT_EQ(ConversionError([&] { store_.ReadStrings("n", "L", list); }),
+    EXPECT_EQ(MessageOf<EConvertError>([&] { store_.ReadStrings("n", "L", list); }),
               "'two' is not a valid integer value\nin file \"" + file +
                   "\", section \"n\", key \"l_count\"");
 
     // A store filled in memory has no file to name; one loaded again, the new one.
     Mini written;
     written.WriteString("Location", "Left", "wide");
-    EXPECT_EQ(ConversionError([&] { written.ReadInteger("location", "left", 0); }),
+    EXPECT_EQ(MessageOf<EConvertError>([&] { written.ReadInteger("location", "left", 0); }),
               "'wide' is not a valid integer value\nin section \"location\", key \"left\"");
     WriteWholeFile(folder_ / "other.ini", "[n]\nb=x\n");
     store_.LoadFromFile(folder_ / "other.ini");
-    EXPECT_EQ(ConversionError([&] { store_.ReadInteger("n", "b", 0); }),
+    EXPECT_EQ(MessageOf<EConvertError>([&] { store_.ReadInteger("n", "b", 0); }),
               "'x' is not a valid integer value\nin file \"" + folder_ / "other.ini" +
                   "\", section \"n\", key \"b\"");
 
@@ -237,14 +227,12 @@ TEST_F(IniFile, TextWithoutAnyOfTheSectionsAskedForIsReportedAsDamaged) {
     }
     for (const char* content : {"k=v\r\n", "[quandelor]\rk=v\r[users]\r", "[other]\r\n"}) {
         Load(content);
-        try {
-            store_.RequireAnySection({"Quandelor", "Users"});
-            ADD_FAILURE() << "no error for " << content;
-        } catch (const EInOutError& error) {
-            EXPECT_EQ(error.Message(), "The file \"" + folder_ / "test.ini" +
-                                           "\" is damaged: none of the sections [quandelor], "
-                                           "[users] was found in it.");
-        }
+        EXPECT_EQ(MessageOf<EInOutError>([&] {
+                      store_.RequireAnySection({"Quandelor", "Users"});
+                  }),
+                  "The file \"" + folder_ / "test.ini" +
+                      "\" is damaged: none of the sections [quandelor], [users] was found in it.")
+            << content;
     }
 }
 
@@ -334,7 +322,8 @@ TEST_F(IniFile, LargeSectionsKeepTheFirstMatchRule) {
     // The first look-ups scan; those that follow go through the name index.
     for (int round = 0; round < 3; ++round)
         for (const int i : {49999, 0, 1, 25000})
-            EXPECT_EQ(store_.ReadString("big", "K" + std::to_string(i), ""), std::to_string(i));
+            EXPECT_EQ(store_.ReadString("big", std::string("K").append(std::to_string(i)), ""),
+                      std::to_string(i));
     store_.FindSection("big", false)
         ->GetKey(0)
         .Clear();  // k0 loses its name: the second k0 answers

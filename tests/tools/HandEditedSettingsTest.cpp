@@ -1,12 +1,14 @@
-// Settings files edited by hand, run through a copy of the driver alone in a
-// folder of its own: what the file holds survives a start and a save, and a
-// file the program cannot read is reported instead of written over.
+// Settings files edited by hand, or written by another build, run through a copy
+// of the driver alone in a folder of its own: what the file holds survives a
+// start and a save, what a start makes of it is what the save after it leaves,
+// and a file the program cannot read is reported instead of written over.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
-#include <QProcess>
-#include <filesystem>
+#include <string>
+#include <vector>
 
-#include "testkit/LocalSite.h"
+#include "DriverCopy.h"
 #include "testkit/SettingsFile.h"
 #include "testkit/TempFolder.h"
 
@@ -32,31 +34,23 @@ std::string Member(const std::string& id, int link) {
            "\r\nlast=" + Link(link) + "\r\n\r\n";
 }
 
-class HandEditedSettings : public ::testing::Test {
+std::string CrLfLines(const std::vector<std::string>& lines) {
+    return Lines(lines, "\r\n");
+}
+
+class HandEditedSettings : public DriverCopy {
 protected:
-    HandEditedSettings() {
-        std::filesystem::copy_file(VELKARO_DRIVER, programFolder_ / "velkaro-driver");
-        site_.Serve("/count.php", "1", "text/plain");
+    std::string SettingsPath() const { return programFolder_ / "Info.ini"; }
+    std::string HistoryPath() const { return currentFolder_ / "links.txt"; }
+    std::string Settings() const { return ReadWholeFile(SettingsPath()); }
+
+    // One start and save of the program, "velkaro-driver load-save".
+    ProgramRun LoadSave() { return Run({"load-save"}); }
+    // The same, which must end well; a failed run shows its standard error.
+    void LoadSaveSucceeds() {
+        const ProgramRun run = LoadSave();
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
     }
-
-    std::string Settings() const { return ReadWholeFile(programFolder_ / "Info.ini"); }
-
-    // Runs "velkaro-driver load-save"; the exit code, and what it wrote to stderr.
-    std::pair<int, std::string> LoadSave() {
-        QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-        variables.insert("VELKARO_COUNTER_URL", QString::fromStdString(site_.Url("/count.php")));
-        variables.insert("VELKARO_INFO_FILE_URL", QString::fromStdString(site_.Url("/Info.ini")));
-        QProcess process;
-        process.setProcessEnvironment(variables);
-        process.setWorkingDirectory(QString::fromStdString(currentFolder_.Path()));
-        process.start(QString::fromStdString(programFolder_ / "velkaro-driver"), {"load-save"});
-        EXPECT_TRUE(process.waitForFinished(60000));
-        return {process.exitCode(), process.readAllStandardError().toStdString()};
-    }
-
-    LocalSite site_;
-    ScratchFolder programFolder_;
-    ScratchFolder currentFolder_;
 };
 
 // Members and links numbered with gaps are all kept, the missing ones below
@@ -94,8 +88,7 @@ TEST_F(HandEditedSettings, NoMemberOrLinkInTheFileIsLostToAGapInTheNumbers) {
         WriteWholeFile(programFolder_ / "Info.ini", c.file);
         WriteWholeFile(currentFolder_ / "links.txt", Link(1) + "\r\n");
         for (int start = 1; start <= 2; ++start) {
-            const auto [exitCode, errors] = LoadSave();
-            ASSERT_EQ(exitCode, 0) << errors;
+            ASSERT_NO_FATAL_FAILURE(LoadSaveSucceeds());
             EXPECT_EQ(Settings(), c.saved) << "start " << start;
         }
     }
@@ -112,8 +105,7 @@ TEST_F(HandEditedSettings, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
     const std::string history = link + "1\r\n" + link + "2\r\n" + link + "3\r\n";
     WriteWholeFile(programFolder_ / "Info.ini", mark + settings);
     WriteWholeFile(currentFolder_ / "links.txt", mark + history);
-    const auto [exitCode, errors] = LoadSave();
-    ASSERT_EQ(exitCode, 0) << errors;
+    ASSERT_NO_FATAL_FAILURE(LoadSaveSucceeds());
     EXPECT_EQ(Settings(), settings);
     EXPECT_EQ(ReadWholeFile(currentFolder_ / "links.txt"), history);
 }
@@ -129,19 +121,99 @@ TEST_F(HandEditedSettings, ASettingsFileInWhichNoSectionIsFoundIsReportedAndKept
     for (const std::string& damaged : {crOnly, "address=" + kSite + "\r\ncount=1\r\nid1=pia\r\n"}) {
         WriteWholeFile(programFolder_ / "Info.ini", damaged);
         WriteWholeFile(currentFolder_ / "links.txt", history);
-        const auto [exitCode, errors] = LoadSave();
-        EXPECT_EQ(exitCode, 1);
-        EXPECT_NE(errors.find("The file \"" + programFolder_ / "Info.ini" + "\" is damaged"),
+        const ProgramRun run = LoadSave();
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.errors.find("The file \"" + programFolder_ / "Info.ini" + "\" is damaged"),
                   std::string::npos)
-            << errors;
+            << run.errors;
         EXPECT_EQ(Settings(), damaged);
         EXPECT_EQ(ReadWholeFile(currentFolder_ / "links.txt"), history);
     }
 
     WriteWholeFile(programFolder_ / "Info.ini", "");
-    const auto [exitCode, errors] = LoadSave();
-    ASSERT_EQ(exitCode, 0) << errors;
+    ASSERT_NO_FATAL_FAILURE(LoadSaveSucceeds());
     EXPECT_EQ(Settings().substr(0, 12), "[quandelor]\r");
+}
+
+// The site address names a scheme or a host other than the one the links were
+// stored under, with the same path: each link keeps one copy of that path, and
+// a second start changes neither file.
+TEST_F(HandEditedSettings, ALinkStoredUnderAnotherSchemeOrHostKeepsOneCopyOfTheSitePath) {
+    struct Case {
+        std::string address;  // in the settings file
+        std::string storedSite;
+    };
+    const Case cases[] = {
+        {"https://s.example/x/", "http://s.example/x/"},
+        {"http://s.example/x/", "https://s.example/x/"},
+        {"http://t.example/x/", "http://s.example/x/"},
+        {"https://t.example/x/y/", "http://s.example/x/y/"},
+    };
+    for (const Case& c : cases) {
+        const std::string stored = c.storedSite + "permlink/2009/1/1/";
+        const std::string rebased = c.address + "permlink/2009/1/1/";
+        WriteWholeFile(
+            SettingsPath(),
+            SettingsFileText(c.address, {{"bob", {stored + "5", stored + "4"}, stored + "5"}},
+                             {"blog.example"}, {stored + "3"}));
+        WriteWholeFile(HistoryPath(), CrLfLines({stored + "3", stored + "4", stored + "5"}));
+
+        const std::string settings =
+            SettingsFileText(c.address, {{"bob", {rebased + "5", rebased + "4"}, rebased + "5"}},
+                             {"blog.example"}, {rebased + "3"});
+        const std::string history = CrLfLines({rebased + "3", rebased + "4", rebased + "5"});
+        for (int start = 1; start <= 2; ++start) {
+            ASSERT_NO_FATAL_FAILURE(LoadSaveSucceeds());
+            EXPECT_EQ(ReadWholeFile(SettingsPath()), settings) << c.address << " start " << start;
+            EXPECT_EQ(ReadWholeFile(HistoryPath()), history) << c.address << " start " << start;
+        }
+    }
+}
+
+// 40,000 "idN=bob" lines and 300 pending links in bob's section, and no
+// links.txt yet: bob is followed once, his links are pending once and enter the
+// history once, within memory that the file's size bounds.
+TEST_F(HandEditedSettings, AMemberListedManyTimesIsFollowedOnce) {
+    const std::string& site = kSite;
+    std::vector<std::string> links;
+    for (int i = 300; i >= 1; --i) links.push_back(site + "permlink/2009/1/1/" + std::to_string(i));
+    std::string settings = "[quandelor]\r\naddress=" + site + "\r\n\r\n[users]\r\ncount=40000\r\n";
+    for (int i = 1; i <= 40000; ++i) settings += "id" + std::to_string(i) + "=bob\r\n";
+    settings += "\r\n[bob]\r\nid=bob\r\nold_count=300\r\n";
+    for (std::size_t i = 0; i < links.size(); ++i)
+        settings += "old_s" + std::to_string(i + 1) + "=" + links[i] + "\r\n";
+    settings += "last=" + links.front() + "\r\n\r\n[sites]\r\nurl_count=0\r\nlinks_count=0\r\n\r\n";
+    WriteWholeFile(SettingsPath(), settings);
+
+#ifndef __SANITIZE_ADDRESS__  // the address sanitizer reserves terabytes up front
+    addressSpace_ = rlim_t{512} << 20;
+#endif
+    ASSERT_NO_FATAL_FAILURE(LoadSaveSucceeds());
+    EXPECT_EQ(ReadWholeFile(SettingsPath()),
+              SettingsFileText(site, {{"bob", links, links.front()}}));
+    EXPECT_EQ(ReadWholeFile(HistoryPath()), CrLfLines(links));
+}
+
+// A member ID listed again in another letter case is the same member, as the
+// settings dialog takes it; the first spelling and the order of first mention
+// are kept.
+TEST_F(HandEditedSettings, AnIdListedAgainInAnotherLetterCaseIsTheSameMember) {
+    const std::string& site = kSite;
+    const std::string link = site + "permlink/2009/1/1/";
+    WriteWholeFile(SettingsPath(),
+                   "[quandelor]\r\naddress=" + site +
+                       "\r\n\r\n[users]\r\ncount=5\r\nid1=Pia\r\nid2=bob\r\nid3=PIA\r\n"
+                       "id4=pia\r\nid5=BOB\r\n\r\n"
+                       "[pia]\r\nid=Pia\r\nold_count=1\r\nold_s1=" +
+                       link + "1\r\nlast=" + link +
+                       "1\r\n\r\n"
+                       "[bob]\r\nid=bob\r\nold_count=1\r\nold_s1=" +
+                       link + "2\r\nlast=" + link + "2\r\n\r\n");
+    ASSERT_NO_FATAL_FAILURE(LoadSaveSucceeds());
+    EXPECT_EQ(ReadWholeFile(SettingsPath()),
+              SettingsFileText(
+                  site, {{"Pia", {link + "1"}, link + "1"}, {"bob", {link + "2"}, link + "2"}}));
+    EXPECT_EQ(ReadWholeFile(HistoryPath()), CrLfLines({link + "1", link + "2"}));
 }
 
 }  // namespace
