@@ -7,17 +7,34 @@
 
 #include "engine/MainSequence.h"
 #include "engine/UVelkaro.h"
+#include "platform/QuitSignals.h"
 #include "platform/WebBrowser.h"
 #include "ui/Pictures.h"
 #include "ui/UApplication.h"
 
 namespace {
 
+// Asked to end by a signal (a logout, "End Process", Ctrl+C), the program ends
+// as when the user closes it, so that nothing read or gathered is lost: the
+// boxes and dialogs open over the browser window answer as their Esc would,
+// then the browser window closes as by Esc (during a refresh, once the refresh
+// has ended).
+void CloseAsByEsc() {
+    QWidget* refused = nullptr;
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        if (modal == refused) break;
+        modal->close();
+        refused = modal;  // still the modal one only when it would not close
+    }
+}
+
 // The program's main part. The browser window's modal loop is the program's
-// main loop; the engine is saved once the window has closed.
-int ReadLinks(MVelkaro& engine) {
+// main loop; the engine is saved once the window has closed. A signal that
+// comes before the window shows keeps it from showing; what was loaded is
+// saved all the same.
+int ReadLinks(MVelkaro& engine, QuitSignals& quit) {
     engine.Load();
-    engine.ShowBrowser();
+    if (!quit.Pending()) engine.ShowBrowser();
     engine.Save();
     return 0;
 }
@@ -31,7 +48,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("Velkaro");
     QApplication::setWindowIcon(ApplicationIcon());
     try {
-        return RunMainSequence(ReadLinks);
+        QuitSignals quit;
+        QObject::connect(&quit, &QuitSignals::Received, [] { CloseAsByEsc(); });
+        return RunMainSequence([&](MVelkaro& engine) { return ReadLinks(engine, quit); });
     } catch (const std::exception& error) {
         ShowFatalError(error);
         return 1;

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -49,14 +50,36 @@ protected:
     ProgramRun StartIn(const std::string& folder, const std::string& answers = "",
                        const std::string& script = "close") {
         QProcess process;
+        Launch(process, folder, script, answers);
+        EXPECT_TRUE(process.waitForFinished(90000));
+        return {process.exitCode(), process.readAllStandardOutput().toStdString(),
+                process.readAllStandardError().toStdString()};
+    }
+
+    void Launch(QProcess& process, const std::string& folder, const std::string& script,
+                const std::string& answers = "") {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("VELKARO_ANSWERS", QString::fromStdString(answers));
         environment.insert("VELKARO_SCRIPT", QString::fromStdString(script));
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(QString::fromStdString(folder));
         process.start(QString::fromStdString(program_), {});
+    }
+
+    // Starts the program with the script "wait", and once every page is done,
+    // sends it Signal as the desktop or a terminal does.
+    ProgramRun EndBySignal(int signal) {
+        QProcess process;
+        Launch(process, currentFolder_.Path(), "wait");
+        std::string output;
+        while (output.find("velkaro-scripted: waiting\n") == std::string::npos &&
+               process.waitForReadyRead(90000))
+            output += process.readAllStandardOutput().toStdString();
+        EXPECT_NE(output.find("velkaro-scripted: waiting\n"), std::string::npos) << output;
+        ::kill(static_cast<pid_t>(process.processId()), signal);
         EXPECT_TRUE(process.waitForFinished(90000));
-        return {process.exitCode(), process.readAllStandardOutput().toStdString(),
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        return {process.exitCode(), output + process.readAllStandardOutput().toStdString(),
                 process.readAllStandardError().toStdString()};
     }
 
@@ -155,6 +178,59 @@ TEST_F(ProgramCopy, ClosingTheWindowAtOnceSavesAndEndsInOrder) {
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[log.size() - 2], "Engine closed off");
     EXPECT_EQ(log[log.size() - 1], "Quitting");
+}
+
+// A logout, the window manager's "End Process" or Ctrl+C in the terminal: the
+// program ends as after Esc, and saves what it holds. Esc's files are the
+// yardstick.
+TEST_F(ProgramCopy, ASignalEndsTheProgramAsEscDoesAndSaves) {
+    Install(true);
+    auto prepare = [&] {
+        WriteWholeFile(programFolder_ / "Info.ini", kSettings);
+        WriteWholeFile(currentFolder_ / "links.txt",
+                       "http://quandelor.invalid/permlink/2009/4/6/1\n");
+        WriteWholeFile(currentFolder_ / "dolog.txt", "1\r\n");
+        fs::remove(currentFolder_ / "log.txt");
+    };
+    prepare();
+    ASSERT_EQ(Start().exitCode, 0);
+    const std::string settings = ReadWholeFile(programFolder_ / "Info.ini");
+    const std::string history = ReadWholeFile(currentFolder_ / "links.txt");
+    ASSERT_NE(settings, kSettings);
+
+    for (const auto& [signal, name] : {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGINT, "SIGINT"},
+                                       std::pair{SIGHUP, "SIGHUP"}}) {
+        SCOPED_TRACE(name);
+        prepare();
+        const ProgramRun run = EndBySignal(signal);
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"), settings);
+        EXPECT_EQ(ReadWholeFile(currentFolder_ / "links.txt"), history);
+        const std::vector<std::string> log = Lines(ReadWholeFile(currentFolder_ / "log.txt"));
+        ASSERT_GE(log.size(), 2u);
+        EXPECT_EQ(log[log.size() - 2], "Engine closed off");
+        EXPECT_EQ(log[log.size() - 1], "Quitting");
+    }
+}
+
+// A signal while a refresh runs: the window waits for the refresh, as for Esc,
+// then closes, and the refresh's links are saved.
+TEST_F(ProgramCopy, ASignalDuringARefreshEndsTheProgramOnceTheRefreshHasEnded) {
+    SampleSiteProcess site;
+    ASSERT_FALSE(site.Address().empty());
+    Install(true);
+    WriteWholeFile(programFolder_ / "Info.ini", site.SettingsFile());
+    const ProgramRun run = StartIn(currentFolder_.Path(), "", "signal-in-refresh");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.output.find("velkaro-scripted: click BRefresh\n"
+                              "velkaro-scripted: SIGTERM during the refresh\n"
+                              "velkaro-scripted: refresh ended, window closed\n"),
+              std::string::npos)
+        << run.output;
+    const std::string latest = site.Address() + "permlink/2009/4/6/7106";  // gathered by it
+    EXPECT_NE(ReadWholeFile(programFolder_ / "Info.ini").find("last=" + latest + "\r\n"),
+              std::string::npos);
+    EXPECT_NE(ReadWholeFile(currentFolder_ / "links.txt").find(latest + "\r\n"), std::string::npos);
 }
 
 // The program's own start gives the browser window the application's title,
