@@ -266,7 +266,15 @@ void TFBrowser::FillPages() {
     for (int n = 1; n <= PageCount; ++n) UpdatePage(n, 1);
     // From code: no page is left, so the link of the page active before stays pending.
     ThePages->SetActivePageIndex(0);
+    FocusActivePage();
     UpdateInfo();
+}
+
+// The keys go to the page that is read, so that arrows and Space scroll it. On
+// the tabs they would switch pages, and each switch counts a link as read; the
+// tabs take keys only when the user moves the focus there (Tab).
+void TFBrowser::FocusActivePage() {
+    Browsers.at(static_cast<std::size_t>(ThePages->ActivePageIndex()))->setFocus();
 }
 
 void TFBrowser::WebBrowserDocumentComplete(QObject* sender) {
@@ -291,6 +299,7 @@ void TFBrowser::ThePagesChanging() {
 
 void TFBrowser::ThePagesChange() {
     Log->AddFmt("Moving into %dth page", {ThePages->ActivePageIndex() + 1}, 2);
+    FocusActivePage();
 }
 
 void TFBrowser::BNextClick() {

@@ -102,6 +102,7 @@ private:
     void BAboutClick();
     void TimerSaveTimer();
     void SetPageCaption(int n, const char* caption);
+    void FocusActivePage();
 
     std::vector<QObject*> components_;
     bool refreshing_ = false;

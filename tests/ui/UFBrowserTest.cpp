@@ -12,6 +12,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QWebEnginePage>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -759,6 +760,53 @@ TEST_F(BrowserWindow, ASettingsFileThatTheSaveTimerCannotWriteIsReportedAndTheHi
     EXPECT_EQ(ReadWholeFile("links.txt"), "earlier history\r\n");
     EXPECT_FALSE(Logged(">Links"));
     EXPECT_TRUE(window.isVisible());
+}
+
+// The keys go to the page being read: arrows and Space scroll it, and none of
+// them switches a tab, which would count a link as read. So after the start, a
+// click on a tab, Next and a refill.
+TEST_F(BrowserWindow, TheKeysScrollTheActivePageAndSwitchNoTab) {
+    for (int n = 1; n <= 13; ++n) {  // every page a long one, after a departure too
+        const std::string path = "/long/" + std::to_string(n);
+        site_.Serve(path, "<html><body><div style='height:5000px'>Long " + std::to_string(n) +
+                              "</div></body></html>");
+        engine_.SiteLinks.Add(site_.Url(path));
+    }
+    TFBrowser& window = Open();
+    window.activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &window; }));
+
+    // The keys the user presses on the active page; they scroll it and leave it active.
+    auto pressOn = [&](int page) {
+        SCOPED_TRACE(page);
+        EXPECT_TRUE(window.Browsers[page - 1]->hasFocus());
+        const Texts pages = window.PageURLs.Items();
+        const Texts pending = engine_.SiteLinks.Items();
+        QWebEnginePage* shown = window.Browsers[page - 1]->page();
+        for (int key : {Qt::Key_Right, Qt::Key_End, Qt::Key_Left, Qt::Key_Home, Qt::Key_Down}) {
+            QueueKey(&window, key);
+            QApplication::processEvents();
+        }
+        EXPECT_TRUE(WaitUntil([&] { return shown->scrollPosition().y() > 0; }, 10000));
+        const qreal afterDown = shown->scrollPosition().y();
+        QueueKey(&window, Qt::Key_Space);
+        EXPECT_TRUE(
+            WaitUntil([&] { return shown->scrollPosition().y() > afterDown + 100; }, 10000));
+        EXPECT_EQ(Active(), page);
+        EXPECT_EQ(window.PageURLs.Items(), pages);
+        EXPECT_EQ(engine_.SiteLinks.Items(), pending);
+    };
+    pressOn(1);
+    QueueClickAt(window.ThePages->tabBar(), window.ThePages->tabBar()->tabRect(2).center());
+    QApplication::processEvents();
+    ASSERT_EQ(Active(), 3);
+    ASSERT_TRUE(WaitUntil([&] { return AllDone(window); }));
+    pressOn(3);
+    Click(window.BNext);
+    pressOn(4);
+    dialogs_->Answer(DialogButton::No);
+    Click(window.BDelete);  // answered No: the pages are refilled
+    pressOn(1);
 }
 
 // The program's way: modal, closed by Esc, then freed, which stores its place.
