@@ -9,8 +9,10 @@
 #include <QLabel>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstring>
 
 #include "engine/UVelkaro.h"
@@ -42,6 +44,12 @@ constexpr int kSaveMilliseconds = 300000;  // five minutes
 // BNext and BOpen keep their distance to the panel's right edge as designed.
 constexpr int kNextLeft = 981;
 constexpr int kOpenLeft = 946;
+constexpr int kAboutLeft = 123;  // the last button on the left
+// The smallest window keeps this much of the page in view, and this much room
+// between the count and the buttons on either side of it.
+constexpr int kLeastPageHeight = 100;
+constexpr int kLeastGap = 8;
+const char* const kWidestCount = "99999 links remaining";
 
 }  // namespace
 
@@ -86,6 +94,17 @@ void TFBrowser::CreateControls() {
     layout->addWidget(PInfo);
     layout->addWidget(ThePages, 1);
     layout->addWidget(StatusBar1);
+    SetLeastSize();
+}
+
+// Narrower, the buttons on the right would cover the count and then the
+// buttons on the left; lower, no page would show.
+void TFBrowser::SetLeastSize() {
+    const int sides = std::max(kAboutLeft + TSpeedButton::kSize, kDesignWidth - kOpenLeft);
+    const int count = PInfo->fontMetrics().horizontalAdvance(kWidestCount);
+    setMinimumSize(2 * (sides + kLeastGap) + count, kPanelHeight +
+                                                        ThePages->tabBar()->sizeHint().height() +
+                                                        kLeastPageHeight + kStatusBarHeight);
 }
 
 void TFBrowser::CreatePages() {
@@ -119,7 +138,8 @@ void TFBrowser::CreatePanel() {
     BDelete =
         Own(new TSpeedButton(PInfo, 40, "Delete all the links...", BDeleteGlyph()), "BDelete");
     BSetting = Own(new TSpeedButton(PInfo, 88, "Settings....", BSettingGlyph()), "BSetting");
-    BAbout = Own(new TSpeedButton(PInfo, 123, "About this program...", BAboutGlyph()), "BAbout");
+    BAbout =
+        Own(new TSpeedButton(PInfo, kAboutLeft, "About this program...", BAboutGlyph()), "BAbout");
 }
 
 // Handlers that Qt calls never let an error through Qt's own code.

@@ -86,6 +86,7 @@ private:
     void CreatePanel();
     void ConnectHandlers();
     void AnchorRightButtons();
+    void SetLeastSize();
 
     // ---- behaviour ----
     void FormCreate();

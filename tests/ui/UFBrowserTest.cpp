@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -807,6 +808,38 @@ TEST_F(BrowserWindow, TheKeysScrollTheActivePageAndSwitchNoTab) {
     dialogs_->Answer(DialogButton::No);
     Click(window.BDelete);  // answered No: the pages are refilled
     pressOn(1);
+}
+
+// Made as small as the window lets itself be made (asked for 200 x 120), no
+// control covers another and the page still shows.
+TEST_F(BrowserWindow, AtItsSmallestEveryControlShowsUncovered) {
+    TFBrowser& window = Open();
+    window.PInfo->setText("12345 links remaining");
+    window.resize(200, 120);
+    QApplication::processEvents();
+    EXPECT_GT(window.width(), 200);
+    EXPECT_EQ(window.size(), window.minimumSize());
+
+    const QFontMetrics metrics(window.PInfo->font());
+    QRect count(QPoint(), metrics.size(0, window.PInfo->text()));
+    count.moveCenter(window.PInfo->contentsRect().center());
+    const std::vector<QWidget*> buttons{window.BRefresh, window.BDelete, window.BSetting,
+                                        window.BAbout,   window.BOpen,   window.BNext};
+    for (QWidget* button : buttons) {
+        const std::string name = button->objectName().toStdString();
+        EXPECT_TRUE(window.PInfo->rect().contains(button->geometry())) << name;
+        EXPECT_FALSE(button->geometry().intersects(count)) << name << " covers the count";
+        for (QWidget* other : buttons) {
+            if (other != button) {
+                EXPECT_FALSE(button->geometry().intersects(other->geometry()))
+                    << name << " covers " << other->objectName().toStdString();
+            }
+        }
+    }
+    EXPECT_GE(window.Browsers[0]->height(), 50);
+    EXPECT_GT(window.ThePages->tabBar()->height(), 0);
+    EXPECT_EQ(window.StatusBar1->geometry().bottom(), window.height() - 1);
+    EXPECT_EQ(window.StatusBar1->height(), 19);
 }
 
 // The program's way: modal, closed by Esc, then freed, which stores its place.
