@@ -765,7 +765,7 @@ TEST_F(BrowserWindow, ASettingsFileThatTheSaveTimerCannotWriteIsReportedAndTheHi
 
 // The keys go to the page being read: arrows and Space scroll it, and none of
 // them switches a tab, which would count a link as read. So after the start, a
-// click on a tab, Next and a refill.
+// click on a tab, Next and a refill; the tabs take keys once Tab moves there.
 TEST_F(BrowserWindow, TheKeysScrollTheActivePageAndSwitchNoTab) {
     for (int n = 1; n <= 13; ++n) {  // every page a long one, after a departure too
         const std::string path = "/long/" + std::to_string(n);
@@ -808,6 +808,13 @@ TEST_F(BrowserWindow, TheKeysScrollTheActivePageAndSwitchNoTab) {
     dialogs_->Answer(DialogButton::No);
     Click(window.BDelete);  // answered No: the pages are refilled
     pressOn(1);
+
+    // Tab moves the focus to the tabs on purpose: there a key switches pages.
+    QueueKey(&window, Qt::Key_Tab);
+    ASSERT_TRUE(WaitUntil([&] { return window.ThePages->tabBar()->hasFocus(); }, 10000));
+    QueueKey(&window, Qt::Key_Right);
+    EXPECT_TRUE(WaitUntil([&] { return Active() == 2; }, 10000));
+    EXPECT_TRUE(window.Browsers[1]->hasFocus());
 }
 
 // Made as small as the window lets itself be made (asked for 200 x 120), no
