@@ -15,8 +15,10 @@
 //                    (refresh, next, then the window as the display shows
 //                    it saved to VELKARO_PICTURE as PNG, then Esc), "wait"
 //                    (nothing: the program runs until something else ends
-//                    it), "signal-in-refresh" (refresh, and while its
-//                    progress window shows, SIGTERM to the program itself).
+//                    it), "wait-in-settings" (the same with the settings
+//                    dialog open), "signal-in-refresh" (refresh, and while
+//                    its progress window shows, SIGTERM to the program
+//                    itself).
 //   VELKARO_ANSWERS  the answers to the program's boxes, in order, between
 //                    "|": Yes, No, OK, Cancel, or "=text" for an input box.
 //                    A box the list does not answer gets its Escape answer.
@@ -242,6 +244,23 @@ void Picture(TFBrowser& window) {
     Close(window);
 }
 
+// The settings dialog opens, and the program waits in its modal loop.
+void WaitInSettings(TFBrowser& window) {
+    auto* poll = new QTimer(QCoreApplication::instance());
+    QObject::connect(poll, &QTimer::timeout, [poll] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!qobject_cast<TFVSetting*>(top) || !top->isVisible()) continue;
+            poll->stop();
+            poll->deleteLater();
+            Say("waiting");
+            return;
+        }
+    });
+    poll->start(5);
+    Say("click BSetting");
+    QueueClick(window.BSetting);
+}
+
 // A signal while the refresh runs: once its progress window shows, between
 // two of its steps, as a logout or Ctrl+C comes at any moment.
 void SignalInRefresh(TFBrowser& window) {
@@ -283,6 +302,8 @@ void Play() {
         SignalInRefresh(*window);
     else if (script == "wait")
         Say("waiting");
+    else if (script == "wait-in-settings")
+        WaitInSettings(*window);
     else
         Close(*window);
 }

@@ -66,11 +66,11 @@ protected:
         process.start(QString::fromStdString(program_), {});
     }
 
-    // Starts the program with the script "wait", and once every page is done,
-    // sends it Signal as the desktop or a terminal does.
-    ProgramRun EndBySignal(int signal) {
+    // Starts the program with a script that ends in "waiting" (wait,
+    // wait-in-settings), then sends it Signal as the desktop or a terminal does.
+    ProgramRun EndBySignal(int signal, const std::string& script) {
         QProcess process;
-        Launch(process, currentFolder_.Path(), "wait");
+        Launch(process, currentFolder_.Path(), script);
         std::string output;
         while (output.find("velkaro-scripted: waiting\n") == std::string::npos &&
                process.waitForReadyRead(90000))
@@ -198,11 +198,18 @@ TEST_F(ProgramCopy, ASignalEndsTheProgramAsEscDoesAndSaves) {
     const std::string history = ReadWholeFile(currentFolder_ / "links.txt");
     ASSERT_NE(settings, kSettings);
 
-    for (const auto& [signal, name] : {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGINT, "SIGINT"},
-                                       std::pair{SIGHUP, "SIGHUP"}}) {
-        SCOPED_TRACE(name);
+    struct Ending {
+        int signal;
+        const char* name;
+        const char* script;
+    };
+    for (const Ending& ending : {Ending{SIGTERM, "SIGTERM", "wait"},
+                                 Ending{SIGINT, "SIGINT", "wait"}, Ending{SIGHUP, "SIGHUP", "wait"},
+                                 // the dialog closes as by Esc, then the window
+                                 Ending{SIGTERM, "SIGTERM", "wait-in-settings"}}) {
+        SCOPED_TRACE(std::string(ending.name) + " " + ending.script);
         prepare();
-        const ProgramRun run = EndBySignal(signal);
+        const ProgramRun run = EndBySignal(ending.signal, ending.script);
         EXPECT_EQ(run.exitCode, 0) << run.errors;
         EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"), settings);
         EXPECT_EQ(ReadWholeFile(currentFolder_ / "links.txt"), history);
