@@ -3,6 +3,7 @@
 // it. An error that ends the program is reported here, an allocation that
 // failed among them.
 #include <QApplication>
+#include <QPointer>
 #include <exception>
 
 #include "engine/MainSequence.h"
@@ -17,15 +18,15 @@ namespace {
 // Asked to end by a signal (a logout, "End Process", Ctrl+C), the program ends
 // as when the user closes it, so that nothing read or gathered is lost: the
 // boxes and dialogs open over the browser window answer as their Esc would,
-// then the browser window closes as by Esc (during a refresh, once the refresh
-// has ended).
+// and the browser window closes as by Esc (during a refresh, once the refresh
+// has ended). Each modal loop ends as its window closes, in whatever order.
+//
+// The modal windows are found by their widgets, which keep their modality: on
+// an X display, Qt's own record of the modal window comes back empty while the
+// browser window shows its web pages.
 void CloseAsByEsc() {
-    QWidget* refused = nullptr;
-    while (QWidget* modal = QApplication::activeModalWidget()) {
-        if (modal == refused) break;
-        modal->close();
-        refused = modal;  // still the modal one only when it would not close
-    }
+    for (const QPointer<QWidget> window : QApplication::topLevelWidgets())
+        if (window && window->isVisible() && window->isModal()) window->close();
 }
 
 // The program's main part. The browser window's modal loop is the program's

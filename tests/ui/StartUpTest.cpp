@@ -35,6 +35,33 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// An X display of its own (Xvfb) for as long as it lives. Name() is ":N", or
+// empty when the server did not start.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        server_.start("Xvfb",
+                      {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        std::string number;
+        while (number.find('\n') == std::string::npos && server_.waitForReadyRead(10000))
+            number += server_.readAllStandardOutput().toStdString();
+        if (number.find('\n') != std::string::npos)
+            name_ = ":" + number.substr(0, number.find('\n'));
+    }
+    ~VirtualDisplay() {
+        server_.terminate();
+        server_.waitForFinished(10000);
+    }
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    std::string Name() const { return name_; }
+
+private:
+    QProcess server_;
+    std::string name_;
+};
+
 class ProgramCopy : public ::testing::Test {
 protected:
     // The program itself, or velkaro-scripted (Scripted), copied alone into the program folder.
@@ -56,9 +83,14 @@ protected:
                 process.readAllStandardError().toStdString()};
     }
 
+    // On Display (":N"), an X display, when one is named; else as the tests run.
     void Launch(QProcess& process, const std::string& folder, const std::string& script,
-                const std::string& answers = "") {
+                const std::string& answers = "", const std::string& display = "") {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (!display.empty()) {
+            environment.insert("DISPLAY", QString::fromStdString(display));
+            environment.insert("QT_QPA_PLATFORM", "xcb");
+        }
         environment.insert("VELKARO_ANSWERS", QString::fromStdString(answers));
         environment.insert("VELKARO_SCRIPT", QString::fromStdString(script));
         process.setProcessEnvironment(environment);
@@ -68,9 +100,9 @@ protected:
 
     // Starts the program with a script that ends in "waiting" (wait,
     // wait-in-settings), then sends it Signal as the desktop or a terminal does.
-    ProgramRun EndBySignal(int signal, const std::string& script) {
+    ProgramRun EndBySignal(int signal, const std::string& script, const std::string& display) {
         QProcess process;
-        Launch(process, currentFolder_.Path(), script);
+        Launch(process, currentFolder_.Path(), script, "", display);
         std::string output;
         while (output.find("velkaro-scripted: waiting\n") == std::string::npos &&
                process.waitForReadyRead(90000))
@@ -198,18 +230,25 @@ TEST_F(ProgramCopy, ASignalEndsTheProgramAsEscDoesAndSaves) {
     const std::string history = ReadWholeFile(currentFolder_ / "links.txt");
     ASSERT_NE(settings, kSettings);
 
+    const VirtualDisplay x;
+    ASSERT_FALSE(x.Name().empty());
     struct Ending {
         int signal;
         const char* name;
         const char* script;
+        std::string display;  // as the tests run when empty
     };
-    for (const Ending& ending : {Ending{SIGTERM, "SIGTERM", "wait"},
-                                 Ending{SIGINT, "SIGINT", "wait"}, Ending{SIGHUP, "SIGHUP", "wait"},
-                                 // the dialog closes as by Esc, then the window
-                                 Ending{SIGTERM, "SIGTERM", "wait-in-settings"}}) {
-        SCOPED_TRACE(std::string(ending.name) + " " + ending.script);
+    for (const Ending& ending :
+         {Ending{SIGTERM, "SIGTERM", "wait", ""}, Ending{SIGINT, "SIGINT", "wait", ""},
+          Ending{SIGHUP, "SIGHUP", "wait", ""},
+          // the dialog closes as by Esc, then the window
+          Ending{SIGTERM, "SIGTERM", "wait-in-settings", ""},
+          // on an X display, where the web pages draw with OpenGL
+          Ending{SIGTERM, "SIGTERM", "wait", x.Name()},
+          Ending{SIGTERM, "SIGTERM", "wait-in-settings", x.Name()}}) {
+        SCOPED_TRACE(std::string(ending.name) + " " + ending.script + " " + ending.display);
         prepare();
-        const ProgramRun run = EndBySignal(ending.signal, ending.script);
+        const ProgramRun run = EndBySignal(ending.signal, ending.script, ending.display);
         EXPECT_EQ(run.exitCode, 0) << run.errors;
         EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"), settings);
         EXPECT_EQ(ReadWholeFile(currentFolder_ / "links.txt"), history);
