@@ -4,6 +4,7 @@
 // failed among them.
 #include <QApplication>
 #include <QPointer>
+#include <QTimer>
 #include <exception>
 
 #include "engine/MainSequence.h"
@@ -14,6 +15,8 @@
 #include "ui/UApplication.h"
 
 namespace {
+
+constexpr int kClosingMilliseconds = 50;
 
 // Asked to end by a signal (a logout, "End Process", Ctrl+C), the program ends
 // as when the user closes it, so that nothing read or gathered is lost: the
@@ -50,7 +53,15 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(ApplicationIcon());
     try {
         QuitSignals quit;
-        QObject::connect(&quit, &QuitSignals::Received, [] { CloseAsByEsc(); });
+        // A box that the program asks after the signal (the start's questions,
+        // one after another) closes as it shows, until the program has ended.
+        QTimer closing;
+        closing.setInterval(kClosingMilliseconds);
+        QObject::connect(&closing, &QTimer::timeout, [] { CloseAsByEsc(); });
+        QObject::connect(&quit, &QuitSignals::Received, [&closing] {
+            CloseAsByEsc();
+            closing.start();
+        });
         return RunMainSequence([&](MVelkaro& engine) { return ReadLinks(engine, quit); });
     } catch (const std::exception& error) {
         ShowFatalError(error);

@@ -7,9 +7,11 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "testkit/DiskFull.h"
@@ -26,6 +28,13 @@ struct ProgramRun {
     std::string output;
     std::string errors;
 };
+
+// Waits at most 90 s for Path to exist.
+bool WaitUntilExists(const std::string& path) {
+    for (int tries = 0; tries < 9000 && !fs::exists(path); ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return fs::exists(path);
+}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -257,6 +266,26 @@ TEST_F(ProgramCopy, ASignalEndsTheProgramAsEscDoesAndSaves) {
         EXPECT_EQ(log[log.size() - 2], "Engine closed off");
         EXPECT_EQ(log[log.size() - 1], "Quitting");
     }
+}
+
+// A signal at the first start, while the program asks its questions: they are
+// answered as by Esc, the one asked after the signal too, the window never
+// shows, and what the start made is saved.
+TEST_F(ProgramCopy, ASignalDuringTheFirstStartsQuestionsEndsItWithItsAnswersSaved) {
+    Install(false);  // the program's own boxes
+    QProcess process;
+    Launch(process, currentFolder_.Path(), "");
+    // The handler is set before the modules start, and the questions come after.
+    ASSERT_TRUE(WaitUntilExists(programFolder_ / "report"));
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(90000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_NE(
+        ReadWholeFile(programFolder_ / "Info.ini").find("address=http://quandelor.invalid/\r\n"),
+        std::string::npos);
+    EXPECT_TRUE(FileExists(currentFolder_ / "links.txt"));
+    EXPECT_FALSE(fs::exists(currentFolder_ / "fbrowser.ini"));
 }
 
 // A signal while a refresh runs: the window waits for the refresh, as for Esc,
