@@ -172,6 +172,24 @@ long ProgramMemory() {
     return total;
 }
 
+// Acts once on the first visible window of class Window, as soon as one shows:
+// a modal one included, from within its own loop.
+template <typename Window>
+void WhenShown(std::function<void(Window&)> act) {
+    auto* poll = new QTimer(QCoreApplication::instance());
+    QObject::connect(poll, &QTimer::timeout, [poll, act = std::move(act)] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* window = qobject_cast<Window*>(top);
+            if (!window || !window->isVisible()) continue;
+            poll->stop();
+            poll->deleteLater();
+            act(*window);
+            return;
+        }
+    });
+    poll->start(5);
+}
+
 // ---- Scripts ------------------------------------------------------------------
 
 void Close(TFBrowser& window) {
@@ -196,19 +214,10 @@ void SayCaption(const QWidget* shown) {
 // and closes it by its button OK.
 template <typename Dialog>
 void CaptionOf(TFBrowser& window, QWidget* button, QPushButton* Dialog::*ok) {
-    auto* poll = new QTimer(QCoreApplication::instance());
-    QObject::connect(poll, &QTimer::timeout, [poll, ok] {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<Dialog*>(top);
-            if (!dialog || !dialog->isVisible()) continue;
-            poll->stop();
-            poll->deleteLater();
-            SayCaption(dialog);
-            QueueClick(dialog->*ok);
-            return;
-        }
+    WhenShown<Dialog>([ok](Dialog& dialog) {
+        SayCaption(&dialog);
+        QueueClick(dialog.*ok);
     });
-    poll->start(5);
     Click(window, button);
 }
 
@@ -246,17 +255,7 @@ void Picture(TFBrowser& window) {
 
 // The settings dialog opens, and the program waits in its modal loop.
 void WaitInSettings(TFBrowser& window) {
-    auto* poll = new QTimer(QCoreApplication::instance());
-    QObject::connect(poll, &QTimer::timeout, [poll] {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (!qobject_cast<TFVSetting*>(top) || !top->isVisible()) continue;
-            poll->stop();
-            poll->deleteLater();
-            Say("waiting");
-            return;
-        }
-    });
-    poll->start(5);
+    WhenShown<TFVSetting>([](TFVSetting&) { Say("waiting"); });
     Say("click BSetting");
     QueueClick(window.BSetting);
 }
@@ -264,18 +263,10 @@ void WaitInSettings(TFBrowser& window) {
 // A signal while the refresh runs: once its progress window shows, between
 // two of its steps, as a logout or Ctrl+C comes at any moment.
 void SignalInRefresh(TFBrowser& window) {
-    auto* poll = new QTimer(QCoreApplication::instance());
-    QObject::connect(poll, &QTimer::timeout, [poll] {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (!qobject_cast<TFWorking*>(top) || !top->isVisible()) continue;
-            poll->stop();
-            poll->deleteLater();
-            Say("SIGTERM during the refresh");
-            ::kill(::getpid(), SIGTERM);
-            return;
-        }
+    WhenShown<TFWorking>([](TFWorking&) {
+        Say("SIGTERM during the refresh");
+        ::kill(::getpid(), SIGTERM);
     });
-    poll->start(5);
     Say("click BRefresh");
     QueueClick(window.BRefresh);
     QApplication::processEvents();
