@@ -763,6 +763,15 @@ TEST_F(BrowserWindow, ASettingsFileThatTheSaveTimerCannotWriteIsReportedAndTheHi
     EXPECT_TRUE(window.isVisible());
 }
 
+// How far Page is scrolled down, in pixels, as its own script sees it (the
+// view's own figure follows only the frames that the display draws).
+int ScrolledDown(QWebEnginePage& page) {
+    std::optional<int> y;
+    page.runJavaScript("window.scrollY", [&](const QVariant& value) { y = value.toInt(); });
+    if (!WaitUntil([&] { return y.has_value(); }, 10000)) return -1;
+    return *y;
+}
+
 // The keys go to the page being read: arrows and Space scroll it, and none of
 // them switches a tab, which would count a link as read. So after the start, a
 // click on a tab, Next and a refill; the tabs take keys once Tab moves there.
@@ -788,11 +797,10 @@ TEST_F(BrowserWindow, TheKeysScrollTheActivePageAndSwitchNoTab) {
             QueueKey(&window, key);
             QApplication::processEvents();
         }
-        EXPECT_TRUE(WaitUntil([&] { return shown->scrollPosition().y() > 0; }, 10000));
-        const qreal afterDown = shown->scrollPosition().y();
+        EXPECT_TRUE(WaitUntil([&] { return ScrolledDown(*shown) > 0; }, 10000));
+        const int afterDown = ScrolledDown(*shown);
         QueueKey(&window, Qt::Key_Space);
-        EXPECT_TRUE(
-            WaitUntil([&] { return shown->scrollPosition().y() > afterDown + 100; }, 10000));
+        EXPECT_TRUE(WaitUntil([&] { return ScrolledDown(*shown) > afterDown + 100; }, 10000));
         EXPECT_EQ(Active(), page);
         EXPECT_EQ(window.PageURLs.Items(), pages);
         EXPECT_EQ(engine_.SiteLinks.Items(), pending);
