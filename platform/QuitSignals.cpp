@@ -6,6 +6,7 @@
 #include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
+#include <iterator>
 
 #include "platform/Errors.h"
 
@@ -28,13 +29,27 @@ extern "C" void WriteSignal(int signal) {
     errno = saved;
 }
 
-void SetAction(void (*handler)(int)) {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    // A download or a file waiting in a system call goes on after the write.
-    action.sa_flags = SA_RESTART;
-    for (int signal : kSignals) sigaction(signal, &action, nullptr);
+// What each of kSignals did before the QuitSignals caught it.
+struct sigaction before[std::size(kSignals)];
+
+void Catch() {
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+        sigaction(kSignals[i], nullptr, &before[i]);
+        // Ignored by the one who started the program (nohup, a background job
+        // of a script): it stays ignored, as they asked.
+        if (before[i].sa_handler == SIG_IGN) continue;
+        struct sigaction action {};
+        action.sa_handler = WriteSignal;
+        sigemptyset(&action.sa_mask);
+        // A download or a file waiting in a system call goes on after the write.
+        action.sa_flags = SA_RESTART;
+        sigaction(kSignals[i], &action, nullptr);
+    }
+}
+
+void Release() {
+    for (std::size_t i = 0; i < std::size(kSignals); ++i)
+        sigaction(kSignals[i], &before[i], nullptr);
 }
 
 }  // namespace
@@ -47,11 +62,11 @@ QuitSignals::QuitSignals() {
     writeEnd = pipe_[1];
     notifier_ = std::make_unique<QSocketNotifier>(pipe_[0], QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { ReadPipe(); });
-    SetAction(WriteSignal);
+    Catch();
 }
 
 QuitSignals::~QuitSignals() {
-    SetAction(SIG_DFL);
+    if (received_ == 0) Release();
     writeEnd = -1;
     notifier_.reset();
     ::close(pipe_[0]);
@@ -71,6 +86,6 @@ void QuitSignals::ReadPipe() {
         if (first == 0) first = numbers[0];
     if (first == 0 || received_ != 0) return;
     received_ = first;
-    SetAction(SIG_DFL);
+    Release();
     emit Received(received_);
 }

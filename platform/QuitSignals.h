@@ -12,8 +12,10 @@ class QSocketNotifier;
 // number into a pipe, and the event loop that is running reads it and emits
 // Received, so the program can end as if the user had closed it.
 //
-// The first signal read sets all three back to their default action: a second
-// one, while the program is still busy ending, ends it at once.
+// The first signal read gives all three back their action from before, by
+// default the end of the process: a second one, while the program is still
+// busy ending, ends it at once. A signal that was ignored when the QuitSignals
+// was made (nohup) stays ignored.
 //
 // One QuitSignals at a time; it needs the application object.
 class QuitSignals : public QObject {

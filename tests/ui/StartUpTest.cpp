@@ -104,6 +104,11 @@ protected:
         environment.insert("VELKARO_SCRIPT", QString::fromStdString(script));
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(QString::fromStdString(folder));
+        // As from the desktop or a terminal, whatever started the tests: no
+        // signal that ends a program ignored.
+        process.setChildProcessModifier([] {
+            for (int signal : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal, SIG_DFL);
+        });
         process.start(QString::fromStdString(program_), {});
     }
 
