@@ -181,7 +181,10 @@ void TFBrowser::AnchorRightButtons() {
 
 bool TFBrowser::eventFilter(QObject* watched, QEvent* event) {
     if (watched == PInfo && event->type() == QEvent::Resize) AnchorRightButtons();
-    if (event->type() != QEvent::KeyPress) return false;
+    // Only the keys that the window system delivers, the user's: the web views
+    // also pass keys on among their own parts, some of them half destroyed
+    // when a page's renderer has gone.
+    if (event->type() != QEvent::KeyPress || !event->spontaneous()) return false;
     const auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
