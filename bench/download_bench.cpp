@@ -85,15 +85,17 @@ void MdownloadDownloads(benchmark::State& state, bool offlineFolder) {
     Mdownload downloader;
     downloader.OfflineFolder = offlineFolder ? (setting.folder / "offline/").string()
                                              : (setting.folder / "none/").string();
-    for (auto _ : state) {
+    const bool downloaded = WarmedUp(state, [&] {
         for (const std::string& url : setting.urls) {
             if (downloader.Download(url, setting.Target()) != 0) {
                 state.SkipWithError("a download failed");
-                return;
+                return false;
             }
         }
-    }
-    if (TargetIsWhole(state)) state.SetItemsProcessed(state.iterations() * kDownloads);
+        return true;
+    });
+    if (downloaded && TargetIsWhole(state))
+        state.SetItemsProcessed(state.iterations() * kDownloads);
 }
 
 void MdownloadWithOfflineCopy(benchmark::State& state) {
@@ -113,26 +115,28 @@ void OneCurlProcess(benchmark::State& state) {
         for (const std::string& url : setting.urls)
             file << "url = \"" << url << "\"\noutput = \"" << setting.Target() << "\"\n";
     }
-    for (auto _ : state) {
-        if (!RunCurl({"--config", config})) {
-            state.SkipWithError("curl failed");
-            return;
-        }
-    }
-    if (TargetIsWhole(state)) state.SetItemsProcessed(state.iterations() * kDownloads);
+    const bool downloaded = WarmedUp(state, [&] {
+        if (RunCurl({"--config", config})) return true;
+        state.SkipWithError("curl failed");
+        return false;
+    });
+    if (downloaded && TargetIsWhole(state))
+        state.SetItemsProcessed(state.iterations() * kDownloads);
 }
 
 void SeparateCurlProcesses(benchmark::State& state) {
     Setting& setting = TheSetting();
-    for (auto _ : state) {
+    const bool downloaded = WarmedUp(state, [&] {
         for (const std::string& url : setting.urls) {
             if (!RunCurl({"--output", setting.Target(), url})) {
                 state.SkipWithError("curl failed");
-                return;
+                return false;
             }
         }
-    }
-    if (TargetIsWhole(state)) state.SetItemsProcessed(state.iterations() * kDownloads);
+        return true;
+    });
+    if (downloaded && TargetIsWhole(state))
+        state.SetItemsProcessed(state.iterations() * kDownloads);
 }
 
 // One download of a body without end, into the scratch file: it fails once the
@@ -157,10 +161,14 @@ void MdownloadEndlessBodyRefused(benchmark::State& state) {
                             static_cast<std::int64_t>(UrlDownloader::kDefaultSizeLimit));
 }
 
-BENCHMARK(MdownloadWithOfflineCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(MdownloadWithoutOfflineFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(OneCurlProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(SeparateCurlProcesses)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The four compared: each after one untimed run, then enough runs for a stable time.
+BENCHMARK(MdownloadWithOfflineCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(MdownloadWithoutOfflineFolder)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
+BENCHMARK(OneCurlProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(SeparateCurlProcesses)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(MdownloadEndlessBodyRefused)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
@@ -171,8 +179,8 @@ int main(int argc, char** argv) {
     ProgramGlobals globals;
     return RunBenchmarksWithRatios(
         argc, argv,
-        {{"MdownloadWithOfflineCopy/real_time", "OneCurlProcess/real_time", 1.2},
-         {"MdownloadWithOfflineCopy/real_time", "SeparateCurlProcesses/real_time", 1.2},
-         {"MdownloadWithoutOfflineFolder/real_time", "OneCurlProcess/real_time", 1.2},
-         {"MdownloadWithoutOfflineFolder/real_time", "SeparateCurlProcesses/real_time", 1.2}});
+        {{"MdownloadWithOfflineCopy", "OneCurlProcess", 1.2},
+         {"MdownloadWithOfflineCopy", "SeparateCurlProcesses", 1.2},
+         {"MdownloadWithoutOfflineFolder", "OneCurlProcess", 1.2},
+         {"MdownloadWithoutOfflineFolder", "SeparateCurlProcesses", 1.2}});
 }

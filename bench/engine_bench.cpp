@@ -1,27 +1,28 @@
-// The engine's load and save of a large settings file and history, run as the
-// program runs them: `velkaro-driver load-save` in a folder of its own, as a
-// child process whose peak memory the system reports when it ends. Printed
-// beside reading the same two files and splitting them into lines; and the
-// same run on a settings file of millions of one-key sections, whose peak
-// memory is printed as a ratio to the file's size.
+// The engine's load and save of a large settings file and a history of
+// 100,000, 1,000,000 and 4,000,000 links, run as the program runs them:
+// `velkaro-driver load-save` in a folder of its own, as a child process whose
+// peak memory the system reports when it ends. Compared with its baseline run
+// the same way: this program started afresh to read the same two files and
+// split them into lines. The driver's start on near-empty files is printed beside,
+// the cost that every run pays whatever the files hold. And the same run on a
+// settings file of millions of one-key sections, whose peak memory is printed
+// as a ratio to the file's size.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
-#include <QTemporaryDir>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "support/RatioMain.h"
+#include "testkit/CopiedProgram.h"
 #include "testkit/SettingsFile.h"
-
-extern char** environ;
 
 namespace {
 
@@ -29,75 +30,19 @@ namespace fs = std::filesystem;
 
 constexpr int kMembers = 2000;
 constexpr int kPendingLinks = 200;
-constexpr int kHistoryLinks = 1000000;
+constexpr int kHistorySizes[] = {100000, 1000000, 4000000};
 constexpr const char* kAddress = "http://quandelor.invalid/";
 constexpr int kSmallSections = 5000000;
 constexpr const char* kSmallSection = "[s]\r\nk=v\r\n\r\n";
+// The argument that makes this program the baseline: read and split the files named after it.
+constexpr const char* kReadAndSplit = "--read-and-split";
 
 std::string Link(long long n) {
     return std::string(kAddress) + "link/2009/4/6/" + std::to_string(n);
 }
 
-// The driver's own folder (its copy, "Info.ini") and the current folder
-// ("links.txt"), with the two files written as the engine writes them.
-struct Files {
-    Files() {
-        fs::create_directory(Program());
-        fs::create_directory(Current());
-        fs::copy_file(VELKARO_DRIVER, Program() + "velkaro-driver");
-        std::vector<SettingsMember> members;
-        for (int m = 1; m <= kMembers; ++m) {
-            SettingsMember& member = members.emplace_back();
-            member.id = "member" + std::to_string(m);
-            for (int i = 1; i <= kPendingLinks; ++i) member.links.push_back(Link(m * 1000LL + i));
-            member.last = Link(m * 1000LL + 1);
-        }
-        Write(SettingsFile(), SettingsFileText(kAddress, members));
-
-        std::string history;
-        for (int i = 0; i < kHistoryLinks; ++i) history += Link(i) + "\r\n";
-        Write(HistoryFile(), history);
-        bytes = fs::file_size(SettingsFile()) + fs::file_size(HistoryFile());
-    }
-    static void Write(const std::string& path, const std::string& content) {
-        std::ofstream(path, std::ios::binary)
-            .write(content.data(), std::streamsize(content.size()));
-    }
-    std::string Program() const { return dir.path().toStdString() + "/program/"; }
-    std::string Current() const { return dir.path().toStdString() + "/current/"; }
-    std::string SettingsFile() const { return Program() + "Info.ini"; }
-    std::string HistoryFile() const { return Current() + "links.txt"; }
-
-    QTemporaryDir dir;
-    std::uintmax_t bytes = 0;
-};
-
-const Files& TheFiles() {
-    static const Files files;
-    return files;
-}
-
-// A driver of its own beside a settings file of kSmallSections one-key
-// sections, which the engine reads and leaves out of what it saves.
-struct SmallSections {
-    SmallSections() {
-        fs::create_directory(Program());
-        fs::create_directory(Current());
-        fs::copy_file(VELKARO_DRIVER, Program() + "velkaro-driver");
-        settings.reserve(std::size_t{kSmallSections} * std::strlen(kSmallSection));
-        for (int i = 0; i < kSmallSections; ++i) settings += kSmallSection;
-    }
-    std::string Program() const { return dir.path().toStdString() + "/program/"; }
-    std::string Current() const { return dir.path().toStdString() + "/current/"; }
-    std::string SettingsFile() const { return Program() + "Info.ini"; }
-
-    QTemporaryDir dir;
-    std::string settings;
-};
-
-const SmallSections& TheSmallSections() {
-    static const SmallSections files;
-    return files;
+void Write(const std::string& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary).write(content.data(), std::streamsize(content.size()));
 }
 
 std::string ReadWhole(const std::string& path) {
@@ -119,105 +64,215 @@ std::vector<std::string> SplitLines(const std::string& content) {
     return lines;
 }
 
-void ReadAndSplitBothFiles(benchmark::State& state) {
-    for (auto _ : state) {
-        for (const std::string& path : {TheFiles().SettingsFile(), TheFiles().HistoryFile()}) {
-            const std::vector<std::string> lines = SplitLines(ReadWhole(path));
-            benchmark::DoNotOptimize(lines.data());
+// The settings file of kMembers members with kPendingLinks pending links each.
+const std::string& SettingsText() {
+    static const std::string text = [] {
+        std::vector<SettingsMember> members;
+        for (int m = 1; m <= kMembers; ++m) {
+            SettingsMember& member = members.emplace_back();
+            member.id = "member" + std::to_string(m);
+            for (int i = 1; i <= kPendingLinks; ++i) member.links.push_back(Link(m * 1000LL + i));
+            member.last = Link(m * 1000LL + 1);
         }
-    }
+        return SettingsFileText(kAddress, members);
+    }();
+    return text;
 }
 
-long PeakKilobytes = 0;               // the largest peak of any driver run
+// The driver's own folder (its copy, "Info.ini") and the current folder
+// ("links.txt"), with the two files written as the engine writes them.
+struct Files {
+    explicit Files(int historyLinks) : driver(VELKARO_DRIVER) {
+        Write(SettingsFile(), SettingsText());
+        std::string history;
+        for (int i = 0; i < historyLinks; ++i) history += Link(i) + "\r\n";
+        Write(HistoryFile(), history);
+        bytes = fs::file_size(SettingsFile()) + fs::file_size(HistoryFile());
+    }
+    std::string SettingsFile() const { return driver.ProgramFolder() / "Info.ini"; }
+    std::string HistoryFile() const { return driver.CurrentFolder() / "links.txt"; }
+
+    CopiedProgram driver;
+    std::uintmax_t bytes = 0;
+};
+
+// The files of each history size, and of none (both files empty).
+std::map<int, std::unique_ptr<Files>> TheFiles;
+
+const Files& FilesOf(int historyLinks) {
+    std::unique_ptr<Files>& files = TheFiles[historyLinks];
+    if (!files) files = std::make_unique<Files>(historyLinks);
+    return *files;
+}
+
+// A driver of its own beside a settings file of kSmallSections one-key
+// sections after the program's own, which the engine reads and leaves out of
+// what it saves.
+struct SmallSections {
+    SmallSections() : driver(VELKARO_DRIVER) {
+        settings = SettingsFileText(kAddress);
+        settings.reserve(settings.size() +
+                         std::size_t{kSmallSections} * std::strlen(kSmallSection));
+        for (int i = 0; i < kSmallSections; ++i) settings += kSmallSection;
+    }
+    std::string SettingsFile() const { return driver.ProgramFolder() / "Info.ini"; }
+
+    CopiedProgram driver;
+    std::string settings;
+};
+
+const SmallSections& TheSmallSections() {
+    static const SmallSections files;
+    return files;
+}
+
+std::map<int, long> PeakKilobytes;    // the largest peak of the driver's runs, by history size
 long SmallSectionsPeakKilobytes = 0;  // the same on the many small sections
 
-// One run of `velkaro-driver load-save` from the folder Program, in the current
-// folder Current; false when it failed.
-bool RunDriver(const std::string& programFolder, const std::string& current, long& peakKilobytes) {
-    std::vector<std::string> variables;
-    for (char** variable = environ; *variable; ++variable) variables.emplace_back(*variable);
-    variables.emplace_back("QT_QPA_PLATFORM=offscreen");
+// One run of `velkaro-driver load-save` of Driver; false when it failed.
+bool RunDriver(const CopiedProgram& driver, long& peakKilobytes) {
+    RunOptions options;
+    options.arguments = {"load-save"};
     // Nothing outside is asked: the usage counter goes to a closed local port.
-    variables.emplace_back("VELKARO_COUNTER_URL=http://127.0.0.1:1/count.php?source=velkaro");
-    std::vector<char*> environment;
-    for (std::string& variable : variables) environment.push_back(variable.data());
-    environment.push_back(nullptr);
+    options.environment = {{"QT_QPA_PLATFORM", "offscreen"},
+                           {"VELKARO_COUNTER_URL", "http://127.0.0.1:1/count.php?source=velkaro"}};
+    options.patience = std::chrono::minutes(10);
+    const ProgramRun run = driver.Run(options);
+    peakKilobytes = run.peakKilobytes;
+    return !run.crashed && !run.timedOut && run.exitCode == 0;
+}
 
-    const std::string program = programFolder + "velkaro-driver";
-    std::string command = "load-save";
-    char* arguments[] = {const_cast<char*>(program.c_str()), command.data(), nullptr};
+std::string ThisProgram;  // this benchmark's own executable
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, current.c_str());
-    pid_t child = 0;
-    const int error =
-        posix_spawn(&child, program.c_str(), &actions, nullptr, arguments, environment.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) return false;
-    int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child) return false;
-    peakKilobytes = usage.ru_maxrss;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+// The baseline: this program started afresh, reading and splitting both files.
+void ReadAndSplitInAFreshProcess(benchmark::State& state) {
+    const Files& files = FilesOf(int(state.range(0)));
+    RunOptions options;
+    options.arguments = {kReadAndSplit, files.SettingsFile(), files.HistoryFile()};
+    options.patience = std::chrono::minutes(10);
+    WarmedUp(state, [&] {
+        const ProgramRun run = RunningProgram(ThisProgram, options).Wait();
+        if (run.exitCode == 0) return true;
+        state.SkipWithError(("the baseline failed: " + run.errors).c_str());
+        return false;
+    });
 }
 
 void DriverLoadSave(benchmark::State& state) {
-    const Files& files = TheFiles();
+    const int historyLinks = int(state.range(0));
+    const Files& files = FilesOf(historyLinks);
     const std::string settings = ReadWhole(files.SettingsFile());
     const std::string history = ReadWhole(files.HistoryFile());
-    for (auto _ : state) {
-        long peak = 0;
-        if (!RunDriver(files.Program(), files.Current(), peak)) {
+    long& peak = PeakKilobytes[historyLinks];
+    const bool ran = WarmedUp(state, [&] {
+        long runPeak = 0;
+        if (!RunDriver(files.driver, runPeak)) {
             state.SkipWithError("velkaro-driver load-save failed");
-            return;
+            return false;
         }
-        PeakKilobytes = std::max(PeakKilobytes, peak);
-    }
+        peak = std::max(peak, runPeak);
+        return true;
+    });
     // The save writes back what it loaded: both files stay as they were.
-    if (ReadWhole(files.SettingsFile()) != settings || ReadWhole(files.HistoryFile()) != history)
+    if (ran &&
+        (ReadWhole(files.SettingsFile()) != settings || ReadWhole(files.HistoryFile()) != history))
         state.SkipWithError("load-save changed the files");
-    state.counters["peak_MB"] = double(PeakKilobytes) / 1024;
+    state.counters["peak_MB"] = double(peak) / 1024;
     state.counters["files_MB"] = double(files.bytes) / (1024 * 1024);
+}
+
+// What a run costs whatever the files hold: the driver's start and end on the
+// settings file of no member and an empty history.
+void DriverStartOnEmptyFiles(benchmark::State& state) {
+    static CopiedProgram driver(VELKARO_DRIVER);
+    Write(driver.ProgramFolder() / "Info.ini", SettingsFileText(kAddress));
+    Write(driver.CurrentFolder() / "links.txt", "");
+    WarmedUp(state, [&] {
+        long peak = 0;
+        if (RunDriver(driver, peak)) return true;
+        state.SkipWithError("velkaro-driver load-save failed");
+        return false;
+    });
 }
 
 void DriverLoadSaveSmallSections(benchmark::State& state) {
     const SmallSections& files = TheSmallSections();
-    for (auto _ : state) {
-        state.PauseTiming();
-        Files::Write(files.SettingsFile(), files.settings);  // the last save replaced it
-        state.ResumeTiming();
+    const auto run = [&] {
         long peak = 0;
-        if (!RunDriver(files.Program(), files.Current(), peak)) {
+        if (!RunDriver(files.driver, peak)) {
             state.SkipWithError("velkaro-driver load-save failed");
-            return;
+            return false;
         }
         SmallSectionsPeakKilobytes = std::max(SmallSectionsPeakKilobytes, peak);
+        return true;
+    };
+    Write(files.SettingsFile(), files.settings);
+    if (!run()) return;  // untimed, as a warm-up
+    for (auto _ : state) {
+        state.PauseTiming();
+        Write(files.SettingsFile(), files.settings);  // the last save replaced it
+        state.ResumeTiming();
+        if (!run()) return;
     }
     state.counters["peak_MB"] = double(SmallSectionsPeakKilobytes) / 1024;
     state.counters["files_MB"] = double(files.settings.size()) / (1024 * 1024);
 }
 
-BENCHMARK(ReadAndSplitBothFiles)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(DriverLoadSave)->Unit(benchmark::kMillisecond)->Iterations(3);
+void HistorySizes(benchmark::internal::Benchmark* benchmark) {
+    for (int links : kHistorySizes) benchmark->Arg(links);
+}
+
+// Each after one untimed run; a run of the largest history takes seconds.
+BENCHMARK(DriverStartOnEmptyFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(ReadAndSplitInAFreshProcess)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Apply(HistorySizes)
+    ->Iterations(5);
+BENCHMARK(DriverLoadSave)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Apply(HistorySizes)
+    ->Iterations(5);
 BENCHMARK(DriverLoadSaveSmallSections)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The baseline's own run: reads and splits each file named, and says nothing.
+int ReadAndSplit(int count, char** paths) {
+    for (int i = 0; i < count; ++i) {
+        const std::vector<std::string> lines = SplitLines(ReadWhole(paths[i]));
+        benchmark::DoNotOptimize(lines.data());
+    }
+    return 0;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Files& files = TheFiles();  // written before any timing starts
+    if (argc >= 2 && std::strcmp(argv[1], kReadAndSplit) == 0)
+        return ReadAndSplit(argc - 2, argv + 2);
+    ThisProgram = fs::canonical("/proc/self/exe").string();
+
+    for (int links : kHistorySizes) {  // written before any timing starts
+        const Files& files = FilesOf(links);
+        std::printf("history of %d links: settings file %.1f MB, links.txt %.1f MB\n", links,
+                    double(fs::file_size(files.SettingsFile())) / (1024 * 1024),
+                    double(fs::file_size(files.HistoryFile())) / (1024 * 1024));
+    }
     const SmallSections& small = TheSmallSections();
-    std::printf("settings file %.1f MB, links.txt %.1f MB\n",
-                double(fs::file_size(files.SettingsFile())) / (1024 * 1024),
-                double(fs::file_size(files.HistoryFile())) / (1024 * 1024));
-    const int status = RunBenchmarksWithRatios(
-        argc, argv, {{"DriverLoadSave/iterations:3", "ReadAndSplitBothFiles/iterations:5", 5.0}});
-    if (PeakKilobytes > 0) {
-        const double ratio = double(PeakKilobytes) * 1024 / double(files.bytes);
+    std::vector<BenchRatio> ratios;
+    for (int links : kHistorySizes) {
+        const std::string size = std::string("/").append(std::to_string(links));
+        ratios.push_back({"DriverLoadSave" + size, "ReadAndSplitInAFreshProcess" + size, 5.0});
+    }
+    const int status = RunBenchmarksWithRatios(argc, argv, ratios);
+    for (const auto& [links, peak] : PeakKilobytes) {
+        if (peak == 0) continue;
+        const double bytes = double(FilesOf(links).bytes);
+        const double ratio = double(peak) * 1024 / bytes;
         std::printf(
-            "peak memory of load-save %.1f MB / the two files %.1f MB = %.2f (target: at most 6.0) "
-            "%s\n",
-            double(PeakKilobytes) / 1024, double(files.bytes) / (1024 * 1024), ratio,
+            "peak memory of load-save with a history of %d links %.1f MB / the two files %.1f MB "
+            "= %.2f (target: at most 6.0) %s\n",
+            links, double(peak) / 1024, bytes / (1024 * 1024), ratio,
             ratio <= 6.0 ? "met" : "MISSED");
     }
     if (SmallSectionsPeakKilobytes > 0) {

@@ -1,11 +1,17 @@
 // What a log call costs: one whose level is not written, and one that appends to
-// a log window already holding 50,000 lines.
+// a log window already holding 50,000 lines. Then the parse of a 1 MB listing
+// page with the log on, whose texts continue the window's last line: the first
+// parse against one after 1,000 others, when that line has grown long.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 
+#include "engine/UQuandelorLinks.h"
 #include "support/RatioMain.h"
 #include "testkit/ProgramGlobals.h"
+#include "testkit/SitePages.h"
+#include "testkit/TempFolder.h"
 #include "testkit/TestApplication.h"
 #include "toolbox/ULog.h"
 #include "toolbox/Uflog.h"
@@ -42,9 +48,48 @@ void AddToWindowHolding50000Lines(benchmark::State& state) {
     state.counters["lines"] = static_cast<double>(window.Lines().size());
 }
 
+constexpr std::size_t kPageBytes = 1024 * 1024;
+constexpr int kEarlierParses = 1000;
+
+// A listing page of about kPageBytes, in a scratch file.
+struct ListingFile {
+    ListingFile() {
+        path = dir.path().toStdString() + "/temp.html";
+        std::string items;
+        for (int id = 1; items.size() < kPageBytes; ++id)
+            items += ListingItemHtml(
+                {.id = id, .site = "www.site" + std::to_string(id % 97) + ".invalid"});
+        WriteWholeFile(path, SitePage("Recent links", items));
+    }
+    QTemporaryDir dir;
+    std::string path;
+};
+
+const ListingFile& Listing() {
+    static const ListingFile file;
+    return file;
+}
+
+// Parses the page again and again into a window that starts with one line,
+// after Earlier parses that are not timed.
+void ParseListing(benchmark::State& state, int earlier) {
+    MLog& log = LevelOneLog();
+    const std::string& page = Listing().path;
+    MQuandelorLinks links;
+    log.Window()->ClearLines();
+    log.Add("Trusted Sites", 1);
+    for (int i = 0; i < earlier; ++i) links.Parse(page, "http://quandelor.invalid/");
+    for (auto _ : state) links.Parse(page, "http://quandelor.invalid/");
+    state.counters["line_bytes"] = static_cast<double>(log.Window()->Lines().back().size());
+}
+
 BENCHMARK(AddNotWritten);
 BENCHMARK(AddFmtNotWritten);
 BENCHMARK(AddToWindowHolding50000Lines)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ParseListing, first, 0)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ParseListing, after_1000, kEarlierParses)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -52,5 +97,7 @@ int main(int argc, char** argv) {
     UseTestPlatform();
     QApplication application(argc, argv);
     ProgramGlobals globals(1);
-    return RunBenchmarksWithRatios(argc, argv, {});
+    return RunBenchmarksWithRatios(
+        argc, argv,
+        {{"ParseListing/after_1000/iterations:20", "ParseListing/first/iterations:20", 1.5}});
 }

@@ -7,8 +7,9 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "engine/MemberPageScan.h"
 #include "engine/UQuandelorLinks.h"
-#include "engine/UVelkaro.h"
+#include "platform/StringList.h"
 #include "platform/TextFile.h"
 #include "support/RatioMain.h"
 #include "testkit/ProgramGlobals.h"
@@ -89,10 +90,8 @@ void ParsePage(benchmark::State& state) {
 
 void ScanMemberPage(benchmark::State& state) {
     const GeneratedPage& page = TheMemberPage();
-    MVelkaro engine;
-    engine.Address = kSite;
     StringList found;
-    for (auto _ : state) engine.ScanPage(page.path, found);
+    for (auto _ : state) ScanMemberPageFile(page.path, kSite, found);
     if (found.Count() != page.items) state.SkipWithError("not every link was found");
     state.SetBytesProcessed(state.iterations() * page.bytes);
     state.counters["links"] = found.Count();

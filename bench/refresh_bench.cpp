@@ -3,12 +3,16 @@
 // then the 20 listing pages of 20 items each, with five trusted sites; beside
 // downloading the same 220 pages with the same downloader and nothing else.
 // The refresh runs under its real progress window, on Qt's offscreen platform.
+// Then the refresh of one large listing, with the log off, on at level 1 (a
+// few texts a page) and on at the trace level 2, which writes a dozen texts for
+// every item, most of them continuations.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +20,7 @@
 #include "platform/Dialogs.h"
 #include "support/RatioMain.h"
 #include "testkit/LocalSite.h"
+#include "testkit/LogCapture.h"
 #include "testkit/ProgramGlobals.h"
 #include "testkit/SitePages.h"
 #include "testkit/TestApplication.h"
@@ -161,8 +166,72 @@ void DownloadSamePages(benchmark::State& state) {
     state.counters["pages"] = static_cast<double>(setting.urls.size());
 }
 
+// The recent listing's first page holds this many items; every other listing
+// page holds none, and no member is followed.
+constexpr int kLargeListingItems = 20000;
+
+struct LargeListing {
+    LocalSite site;
+    QTemporaryDir folder;
+    MVelkaro engine;
+
+    LargeListing() {
+        engine.Address = site.BaseUrl();
+        engine.TempDir = folder.path().toStdString() + "/";
+        engine.Downloader->OfflineFolder = engine.TempDir + "offline/";
+        std::string items;
+        for (int k = 0; k < kLargeListingItems; ++k) items += ListingItemOf(3000000 + k);
+        const std::string empty = SitePage("Recent links", "");
+        for (bool popular : {false, true}) {
+            for (int page = 1; page <= 10; ++page) {
+                const std::string url = engine.RecentPageURL(page, popular);
+                const bool large = !popular && page == 1;
+                site.Serve(url.substr(site.BaseUrl().size() - 1),
+                           large ? SitePage("Recent links", items) : empty);
+            }
+        }
+        engine.Sites = StringList{"site0.invalid", "site1.invalid", "site2.invalid",
+                                  "site3.invalid", "site4.invalid"};
+    }
+};
+
+std::unique_ptr<LargeListing> TheLargeListingMade;
+
+void LargeListingRefresh(benchmark::State& state, int logLevel) {
+    if (!TheLargeListingMade) TheLargeListingMade = std::make_unique<LargeListing>();
+    LargeListing& listing = *TheLargeListingMade;
+    QDir::setCurrent(listing.folder.path());  // where "rejected.txt" goes
+    // The log's window at the level asked for, in a scratch current folder while it lives.
+    std::optional<LogCapture> log;
+    if (logLevel > 0) log.emplace(logLevel);
+    auto refresh = [&listing] {
+        listing.engine.History.Clear();
+        listing.engine.SiteLinks.Clear();
+        listing.engine.RefreshAll();
+    };
+    refresh();  // warm-up: the pages' first download and the window's first lines
+    // The log is not cleared between runs: an append must cost the same
+    // however much was written before it.
+    for (auto _ : state) refresh();
+    if (listing.engine.SiteLinks.Empty()) state.SkipWithError("the refresh gathered nothing");
+    state.counters["site_links"] = listing.engine.SiteLinks.Count();
+    if (log) state.counters["log_lines"] = static_cast<double>(log->Lines().size());
+}
+
 BENCHMARK(WholeRefresh)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DownloadSamePages)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LargeListingRefresh, log_off, 0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+BENCHMARK_CAPTURE(LargeListingRefresh, log_level_1, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+BENCHMARK_CAPTURE(LargeListingRefresh, log_level_2, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 }  // namespace
 
@@ -174,7 +243,11 @@ int main(int argc, char** argv) {
     DialogsOverride quiet(dialogs);
 
     const int result = RunBenchmarksWithRatios(
-        argc, argv, {{"WholeRefresh/real_time", "DownloadSamePages/real_time", 1.3}});
+        argc, argv,
+        {{"WholeRefresh/real_time", "DownloadSamePages/real_time", 1.3},
+         {"LargeListingRefresh/log_level_1", "LargeListingRefresh/log_off", 1.5},
+         {"LargeListingRefresh/log_level_2", "LargeListingRefresh/log_off", 1.5}});
     TheSettingMade.reset();
+    TheLargeListingMade.reset();
     return result;
 }

@@ -47,7 +47,7 @@ const SettingsFile& File() {
 }
 
 void ReadAndSplitLines(benchmark::State& state) {
-    for (auto _ : state) {
+    WarmedUp(state, [] {
         std::ifstream in(File().path, std::ios::binary | std::ios::ate);
         std::string content(static_cast<std::size_t>(in.tellg()), '\0');
         in.seekg(0);
@@ -60,26 +60,26 @@ void ReadAndSplitLines(benchmark::State& state) {
             start = end + 1;
         }
         benchmark::DoNotOptimize(lines.data());
-    }
+    });
 }
 
 void MiniLoadAndReadAll(benchmark::State& state) {
     StringList links;
-    for (auto _ : state) {
+    WarmedUp(state, [&links] {
         Mini store;
         store.LoadFromFile(File().path);
         for (int i = 0; i < kMembers; ++i) {
             benchmark::DoNotOptimize(store.ReadString(MemberName(i), "Last", ""));
             store.ReadStrings(MemberName(i), "Old", links);
         }
-    }
+    });
 }
 
 void MiniWriteAllAndSave(benchmark::State& state) {
     std::vector<StringList> lists;
     for (int i = 0; i < kMembers; ++i) lists.push_back(MemberLinks(i));
     const std::string target = File().dir.path().toStdString() + "/Saved.ini";
-    for (auto _ : state) {
+    WarmedUp(state, [&lists, &target] {
         Mini store;
         for (int i = 0; i < kMembers; ++i) {
             store.WriteString(MemberName(i), "Last",
@@ -87,7 +87,7 @@ void MiniWriteAllAndSave(benchmark::State& state) {
             store.WriteStrings(MemberName(i), "Old", lists[i]);
         }
         store.SaveToFile(target);
-    }
+    });
 }
 
 // The durable write alone (temporary file, sync, rename) of the same bytes, for
@@ -98,13 +98,14 @@ void AtomicWriteOfTheSameBytes(benchmark::State& state) {
     in.seekg(0);
     in.read(content.data(), static_cast<std::streamsize>(content.size()));
     const std::string target = File().dir.path().toStdString() + "/Copy.ini";
-    for (auto _ : state) WriteFileAtomic(target, content);
+    WarmedUp(state, [&] { WriteFileAtomic(target, content); });
 }
 
-BENCHMARK(ReadAndSplitLines)->Unit(benchmark::kMillisecond);
-BENCHMARK(MiniLoadAndReadAll)->Unit(benchmark::kMillisecond);
-BENCHMARK(MiniWriteAllAndSave)->Unit(benchmark::kMillisecond);
-BENCHMARK(AtomicWriteOfTheSameBytes)->Unit(benchmark::kMillisecond);
+// Each after one untimed run, and enough runs for a stable time on a busy machine too.
+BENCHMARK(ReadAndSplitLines)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(MiniLoadAndReadAll)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(MiniWriteAllAndSave)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(AtomicWriteOfTheSameBytes)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

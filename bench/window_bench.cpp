@@ -9,18 +9,18 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "support/RatioMain.h"
+#include "testkit/CopiedProgram.h"
 #include "testkit/SampleSiteProcess.h"
 #include "testkit/SettingsFile.h"
 #include "testkit/TempFolder.h"
@@ -34,13 +34,10 @@ constexpr int kPendingPerMember = 1;
 constexpr int kHistoryLinks = 1000000;
 constexpr int kPatience = 300000;  // ms
 
-// The program's folder with its copy and "Info.ini", and the current folder
-// with "links.txt".
+// velkaro-scripted alone in its folder with "Info.ini", and the current
+// folder with "links.txt".
 struct Folders {
-    explicit Folders(const std::string& address) {
-        fs::create_directory(Program());
-        fs::create_directory(Current());
-        fs::copy_file(VELKARO_SCRIPTED, Program() + "velkaro-scripted");
+    explicit Folders(const std::string& address) : copy(VELKARO_SCRIPTED) {
         std::vector<SettingsMember> members;
         for (int m = 1; m <= kMembers; ++m) {
             SettingsMember& member = members.emplace_back();
@@ -49,41 +46,29 @@ struct Folders {
                 member.links.push_back(address + "permlink/2009/4/6/" +
                                        std::to_string(m * 100 + i));
         }
-        WriteWholeFile(Program() + "Info.ini", SettingsFileText(address, members));
+        WriteWholeFile(copy.ProgramFolder() / "Info.ini", SettingsFileText(address, members));
         std::ofstream history(Current() + "links.txt", std::ios::binary);
         for (int i = 0; i < kHistoryLinks; ++i)
             history << address << "permlink/2008/1/1/" << i << "\r\n";
     }
-    std::string Program() const { return root.path().toStdString() + "/program/"; }
-    std::string Current() const { return root.path().toStdString() + "/current/"; }
+    std::string Current() const { return copy.CurrentFolder().Path(); }
 
-    QTemporaryDir root;
+    CopiedProgram copy;
 };
 
 Folders* Run = nullptr;
 
-// Starts the program with Script; Line is called with each line it writes,
-// the milliseconds since the start beside it, until it returns false.
-template <typename OnLine>
-bool RunProgram(const char* script, OnLine onLine) {
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("VELKARO_SCRIPT", script);
-    if (!environment.contains("QT_QPA_PLATFORM"))
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-    program.setProcessEnvironment(environment);
-    program.setWorkingDirectory(QString::fromStdString(Run->Current()));
-    program.setProcessChannelMode(QProcess::SeparateChannels);
-    QElapsedTimer clock;
-    clock.start();
-    program.start(QString::fromStdString(Run->Program() + "velkaro-scripted"), {});
-    bool reading = true;
-    while (reading && program.waitForReadyRead(kPatience))
-        while (reading && program.canReadLine())
-            reading =
-                onLine(program.readLine().trimmed().toStdString(), clock.nsecsElapsed() / 1e6);
-    program.waitForFinished(kPatience);
-    return program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0;
+// Starts the program with Script; OnLine is called with each line it writes,
+// the milliseconds since the start beside it.
+bool RunProgram(const char* script,
+                std::function<void(const std::string& line, double milliseconds)> onLine) {
+    RunOptions options;
+    options.environment = {{"VELKARO_SCRIPT", script}};
+    if (!std::getenv("QT_QPA_PLATFORM")) options.environment["QT_QPA_PLATFORM"] = "offscreen";
+    options.patience = std::chrono::milliseconds(kPatience);
+    options.onOutputLine = std::move(onLine);
+    const ProgramRun run = Run->copy.Run(options);
+    return !run.crashed && !run.timedOut && run.exitCode == 0;
 }
 
 void StartToAllPagesDone(benchmark::State& state) {
@@ -91,7 +76,6 @@ void StartToAllPagesDone(benchmark::State& state) {
         std::optional<double> done;
         const bool ended = RunProgram("close", [&](const std::string& line, double ms) {
             if (line == "velkaro-scripted: all pages done") done = ms;
-            return true;
         });
         if (!ended || !done) {
             state.SkipWithError("the program did not show its ten pages done");
@@ -114,7 +98,6 @@ void NextPresses(benchmark::State& state) {
             if (std::sscanf(line.c_str(), "velkaro-scripted: memory after 200 presses: %ld kB",
                             &kb) == 1)
                 MemoryAfter200 = kb;
-            return true;
         });
         if (!ended || MemoryAfter20 == 0 || MemoryAfter200 == 0) {
             state.SkipWithError("the program did not report its memory");

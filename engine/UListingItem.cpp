@@ -5,6 +5,7 @@
 
 #include "platform/IntConvert.h"
 #include "platform/TextFile.h"
+#include "platform/TextLines.h"
 #include "platform/TextPositions.h"
 #include "toolbox/ULog.h"
 #include "toolbox/Utools.h"
@@ -42,8 +43,9 @@ int Length(std::string_view text) {
     return static_cast<int>(text.size());
 }
 
-void PassOver(TextFileReader& file, int lines) {
-    for (int i = 0; i < lines; ++i) file.ReadLineInPlace();
+template <class Lines>
+void PassOver(Lines& page, int lines) {
+    for (int i = 0; i < lines; ++i) page.ReadLineInPlace();
 }
 
 std::string WithoutLeadingTabs(std::string_view line) {
@@ -57,24 +59,26 @@ std::string WithoutClosing(std::string_view line) {
 }
 
 // Votes: the identifier in the votes line, the count two lines below it.
-int ReadVotes(TextFileReader& file, MQuandelorLink& link) {
-    const FoundLine votes = ReadTillFound(file, kVotesMarker);
+template <class Lines>
+int ReadVotes(Lines& page, MQuandelorLink& link) {
+    const FoundLine votes = ReadTillFound(page, kVotesMarker);
     if (!votes.found) return 1;
     Log->Add(">V", 2);
     const std::string afterVotes = CopyFrom(votes.line, votes.pos + Length(kVotesMarker));
     const int idEnd = Pos("\"", afterVotes);
     if (idEnd == 0) return 2;
     link.ID = Copy(afterVotes, 1, idEnd - 1);
-    PassOver(file, 1);
-    link.Votes = unicode2num(file.ReadLineInPlace());
+    PassOver(page, 1);
+    link.Votes = unicode2num(page.ReadLineInPlace());
     Log->AddFmt(">(%d)-", {link.Votes}, 2);
     return 0;
 }
 
 // Target address: the value of the second "href" on the line below the title marker.
-int ReadTarget(TextFileReader& file, MQuandelorLink& link) {
-    ReadTillFound(file, kTitleMarker);
-    const std::string addressLine = file.ReadLine();
+template <class Lines>
+int ReadTarget(Lines& page, MQuandelorLink& link) {
+    ReadTillFound(page, kTitleMarker);
+    const std::string addressLine = page.ReadLine();
     const int firstHref = Pos(kAddressAttribute, addressLine);
     if (firstHref == 0) return 3;
     const std::string afterFirst = CopyFrom(addressLine, firstHref + 1);
@@ -90,16 +94,18 @@ int ReadTarget(TextFileReader& file, MQuandelorLink& link) {
 }
 
 // Title: two lines below the address line, after its leading TABs.
-void ReadTitle(TextFileReader& file, MQuandelorLink& link) {
-    PassOver(file, 1);
-    link.Title = WithoutClosing(WithoutLeadingTabs(file.ReadLineInPlace()));
+template <class Lines>
+void ReadTitle(Lines& page, MQuandelorLink& link) {
+    PassOver(page, 1);
+    link.Title = WithoutClosing(WithoutLeadingTabs(page.ReadLineInPlace()));
     Log->Add(">T-", 2);
 }
 
 // Hits: on the line below the title, between the first two closing spans, up
 // to the first blank.
-int ReadHits(TextFileReader& file, MQuandelorLink& link) {
-    const std::string hitsLine = file.ReadLine();
+template <class Lines>
+int ReadHits(Lines& page, MQuandelorLink& link) {
+    const std::string hitsLine = page.ReadLine();
     const int firstSpan = Pos(kClosingSpan, hitsLine);
     if (firstSpan == 0) return 6;
     const int secondSpan = Pos(kClosingSpan, CopyFrom(hitsLine, firstSpan + 1));
@@ -155,12 +161,13 @@ void NoMediaIcon(MQuandelorLink& link) {
 
 // A language icon; the line below it may hold the media icon. That line is read
 // only once the language icon has passed its tests.
-int ReadLanguageIcon(TextFileReader& file, std::string_view icon, MQuandelorLink& link) {
+template <class Lines>
+int ReadLanguageIcon(Lines& page, std::string_view icon, MQuandelorLink& link) {
     const IconKey language = ReadIconKey(icon, 9, 10);
     if (language.error) return language.error;
     Log->AddFmt(">%s-", {language.key}, 2);
     link.Language = StrToLanguage(language.key);
-    const std::optional<std::string> next = IconText(file.ReadLineInPlace());
+    const std::optional<std::string> next = IconText(page.ReadLineInPlace());
     if (next && StartsWith("M", *next)) return ReadMediaIcon(*next, link);
     NoMediaIcon(link);
     return 0;
@@ -178,36 +185,39 @@ int ReadFirstIconWithoutLanguage(std::string_view icon, MQuandelorLink& link) {
 
 // Icons, three lines below the hits: a language icon, a media icon, both
 // (language first, on two lines), or none.
-int ReadIcons(TextFileReader& file, MQuandelorLink& link) {
-    PassOver(file, 2);
-    const std::optional<std::string> icon = IconText(file.ReadLineInPlace());
+template <class Lines>
+int ReadIcons(Lines& page, MQuandelorLink& link) {
+    PassOver(page, 2);
+    const std::optional<std::string> icon = IconText(page.ReadLineInPlace());
     if (!icon) {
         Log->Add(">?\?-?\?-", 2);
         link.Language = kOtherLanguage;
         link.MediaType = kOtherMediaType;
         return 0;
     }
-    if (StartsWith("L", *icon)) return ReadLanguageIcon(file, *icon, link);
+    if (StartsWith("L", *icon)) return ReadLanguageIcon(page, *icon, link);
     return ReadFirstIconWithoutLanguage(*icon, link);
 }
 
 // Description: the line below its marker; its leading TABs stay.
-void ReadDescription(TextFileReader& file, MQuandelorLink& link) {
-    ReadTillFound(file, kDescriptionMarker);
-    link.Description = WithoutClosing(file.ReadLineInPlace());
+template <class Lines>
+void ReadDescription(Lines& page, MQuandelorLink& link) {
+    ReadTillFound(page, kDescriptionMarker);
+    link.Description = WithoutClosing(page.ReadLineInPlace());
     Log->Add(">D-", 2);
 }
 
 // Member: a link to the member's page two lines below the user marker, or none,
 // in which case the category stands one line further down.
-int ReadMember(TextFileReader& file, MQuandelorLink& link) {
-    ReadTillFound(file, kUserMarker);
-    PassOver(file, 1);
-    const std::string userLine = file.ReadLine();
+template <class Lines>
+int ReadMember(Lines& page, MQuandelorLink& link) {
+    ReadTillFound(page, kUserMarker);
+    PassOver(page, 1);
+    const std::string userLine = page.ReadLine();
     const int memberLink = Pos(kMemberLink, userLine);
     if (memberLink == 0) {
         link.User.assign(1, '?');  // (not = "?": g++ 12 warns wrongly on that, -Wrestrict)
-        PassOver(file, 1);
+        PassOver(page, 1);
         return 0;
     }
     const std::string memberAddress = CopyFrom(userLine, memberLink + Length(kMemberLink));
@@ -220,8 +230,9 @@ int ReadMember(TextFileReader& file, MQuandelorLink& link) {
 
 // Category: the key after the category marker, up to a double quote, on the
 // line below the member.
-int ReadCategory(TextFileReader& file, MQuandelorLink& link) {
-    const std::string categoryLine = file.ReadLine();
+template <class Lines>
+int ReadCategory(Lines& page, MQuandelorLink& link) {
+    const std::string categoryLine = page.ReadLine();
     const int category = Pos(kCategoryMarker, categoryLine);
     if (category == 0) return 14;
     const std::string fromCategory = CopyFrom(categoryLine, category);
@@ -256,9 +267,10 @@ int ReadDatePart(std::string& rest, std::int32_t& part, int error) {
 
 // Permalink: "/<segment>/<year>/<month>/<day>/<number>" in the first double
 // quotes of the line below its marker.
-int ReadPermalink(TextFileReader& file, MQuandelorLink& link, std::string_view siteAddress) {
-    ReadTillFound(file, kPermalinkMarker);
-    const std::string permalinkLine = file.ReadLine();
+template <class Lines>
+int ReadPermalink(Lines& page, MQuandelorLink& link, std::string_view siteAddress) {
+    ReadTillFound(page, kPermalinkMarker);
+    const std::string permalinkLine = page.ReadLine();
     const int open = Pos("\"", permalinkLine);
     if (open == 0) return 17;
     const std::string afterOpen = CopyFrom(permalinkLine, open + 1);
@@ -275,21 +287,30 @@ int ReadPermalink(TextFileReader& file, MQuandelorLink& link, std::string_view s
 
 }  // namespace
 
-bool FindListingItem(TextFileReader& file) {
-    return ReadTillFound(file, kStartMarker).found;
+template <class Lines>
+bool FindListingItem(Lines& page) {
+    return ReadTillFound(page, kStartMarker).found;
 }
 
-int ReadListingItem(TextFileReader& file, MQuandelorLink& link, std::string_view siteAddress) {
-    if (const int error = ReadVotes(file, link)) return error;
-    if (const int error = ReadTarget(file, link)) return error;
-    ReadTitle(file, link);
-    if (const int error = ReadHits(file, link)) return error;
-    if (const int error = ReadIcons(file, link)) return error;
-    ReadDescription(file, link);
-    if (const int error = ReadMember(file, link)) return error;
-    if (const int error = ReadCategory(file, link)) return error;
-    if (const int error = ReadPermalink(file, link, siteAddress)) return error;
+template <class Lines>
+int ReadListingItem(Lines& page, MQuandelorLink& link, std::string_view siteAddress) {
+    if (const int error = ReadVotes(page, link)) return error;
+    if (const int error = ReadTarget(page, link)) return error;
+    ReadTitle(page, link);
+    if (const int error = ReadHits(page, link)) return error;
+    if (const int error = ReadIcons(page, link)) return error;
+    ReadDescription(page, link);
+    if (const int error = ReadMember(page, link)) return error;
+    if (const int error = ReadCategory(page, link)) return error;
+    if (const int error = ReadPermalink(page, link, siteAddress)) return error;
     link.Site = link.URL;
     TrimWebAddress(link.Site);
     return 0;
 }
+
+// The two readers that pages come in.
+template bool FindListingItem(TextLines& page);
+template bool FindListingItem(TextFileReader& page);
+template int ReadListingItem(TextLines& page, MQuandelorLink& link, std::string_view siteAddress);
+template int ReadListingItem(TextFileReader& page, MQuandelorLink& link,
+                             std::string_view siteAddress);

@@ -5,6 +5,7 @@
 #include "UListingItem.h"
 #include "platform/Errors.h"
 #include "platform/TextFile.h"
+#include "platform/TextLines.h"
 #include "toolbox/ULog.h"
 
 MQuandelorLinks::MQuandelorLinks() = default;
@@ -35,6 +36,26 @@ MQuandelorLink* MQuandelorLinks::GetLink(int n) const {
     return links_[static_cast<std::size_t>(n - 1)].get();
 }
 
+namespace {
+
+// Replaces the records of Links by the well-formed items of Page.
+template <class Lines>
+void ReadItems(MQuandelorLinks& links, Lines& page, std::string_view siteAddress) {
+    links.Clear();
+    MQuandelorLink scratch;
+    while (FindListingItem(page)) {
+        scratch.Clear();
+        Log->Add(">.", 2);
+        if (const int error = ReadListingItem(page, scratch, siteAddress); error != 0)
+            Log->AddFmt(">Err %d", {error}, 1);
+        else
+            links.Add(scratch);
+    }
+    Log->AddFmt(">%d links", {links.Count()}, 1);
+}
+
+}  // namespace
+
 bool MQuandelorLinks::Parse(const std::string& fileName, std::string_view siteAddress) {
     Log->AddChoice("Parsing " + fileName, ">Parse", 2);
     Clear();
@@ -45,21 +66,18 @@ bool MQuandelorLinks::Parse(const std::string& fileName, std::string_view siteAd
         Log->AddFmt(">%s does no exist.", {fileName}, 1);
         return false;
     }
-    TextFileReader file(fileName);
-    MQuandelorLink scratch;
+    // Read as it comes, a buffer at a time: the page is never in memory whole.
+    TextFileReader page(fileName);
     try {
-        while (FindListingItem(file)) {
-            scratch.Clear();
-            Log->Add(">.", 2);
-            if (const int error = ReadListingItem(file, scratch, siteAddress); error != 0)
-                Log->AddFmt(">Err %d", {error}, 1);
-            else
-                Add(scratch);
-        }
+        ReadItems(*this, page, siteAddress);
     } catch (const EConvertError& error) {
         // A date that is no number ends the parse; the message says which page.
         throw EConvertError(error.Message() + "\nin file \"" + fileName + "\"");
     }
-    Log->AddFmt(">%d links", {Count()}, 1);
     return true;
+}
+
+void MQuandelorLinks::ParseText(std::string_view page, std::string_view siteAddress) {
+    TextLines lines(page);
+    ReadItems(*this, lines, siteAddress);
 }

@@ -8,7 +8,7 @@
 #include "UQuandelorLink.h"
 
 // The link records of one listing page of the site, in page order, and the
-// parser that reads them from a saved page. The list owns its records.
+// parser that reads them from a listing page, saved or in memory. The list owns its records.
 class MQuandelorLinks {
 public:
     MQuandelorLinks();
@@ -27,14 +27,18 @@ public:
     // "Invalid access to Link N/count", outside 1..Count.
     MQuandelorLink* GetLink(int n) const;
 
-    // Replaces the list by the items of the saved listing page FileName that
-    // have the expected layout; an item that breaks it is dropped with a
-    // ">Err N" log line. SiteAddress (ending in "/") is put in front of each
-    // permalink path. False when the file does not exist. A date part of a
-    // permalink that is not a number raises EConvertError, whose second line
-    // names the file; the records stored before it stay. A file that cannot be
-    // read raises EInOutError.
+    // Replaces the list by the items of the saved listing page FileName, as
+    // ParseText does, after the log line "Parsing <FileName>". False when the
+    // file does not exist. The conversion error of a date part names the file
+    // on its second line. A file that cannot be read raises EInOutError.
     bool Parse(const std::string& fileName, std::string_view siteAddress);
+
+    // Replaces the list by the items of the listing page Page that have the
+    // expected layout, in page order; an item that breaks it is dropped with a
+    // ">Err N" log line. SiteAddress (ending in "/") is put in front of each
+    // permalink path. A date part of a permalink that is not a number raises
+    // EConvertError; the records stored before it stay.
+    void ParseText(std::string_view page, std::string_view siteAddress);
 
 private:
     std::vector<std::unique_ptr<MQuandelorLink>> links_;

@@ -1,5 +1,7 @@
 // A member's refresh: the pages of the member's submitted links, read newest
 // first, give the links submitted since the previous refresh.
+#include <fmt/format.h>
+
 #include <string_view>
 
 #include "UUser.h"
@@ -89,7 +91,7 @@ bool MUser::Refresh() {
         Log->Add(">No new link", 1);
     } else {
         Last = gathered[0];
-        Log->AddList(">" + IntToStr(gathered.Count()) + " New links", gathered, 1);
+        Log->AddList(fmt::format(">{} New links", gathered.Count()), gathered, 1);
         Engine->History.AddStrings(gathered);
         gathered.AddStrings(Links);
         Links = std::move(gathered);

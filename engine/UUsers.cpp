@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/AsciiCase.h"
+#include "platform/FoldedIndex.h"
 #include "toolbox/UIni.h"
 #include "toolbox/ULog.h"
 #include "toolbox/UProgress.h"
@@ -16,6 +17,19 @@ MUser* MUsers::Add() {
     member->Engine = Engine;
     members_.push_back(std::move(member));
     return members_.back().get();
+}
+
+void MUsers::AddEach(const StringList& ids) {
+    FoldedIndex followed;
+    auto idAt = [this](int position) {
+        return std::string_view(members_[static_cast<std::size_t>(position)]->ID);
+    };
+    followed.Rebuild(Count(), idAt);
+    for (const std::string& id : ids) {
+        if (followed.Find(id, idAt) >= 0) continue;
+        Add()->ID = id;
+        followed.Append(Count() - 1, idAt);
+    }
 }
 
 void MUsers::Delete(int n) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "UUser.h"
+#include "platform/StringList.h"
 
 class Mini;
 class MVelkaro;
@@ -24,6 +26,11 @@ public:
 
     // Appends a new member with an empty ID; the caller sets the ID.
     MUser* Add();
+    // Appends a member for each of IDs in order, except for an ID that a member
+    // already has, compared as IndexOf compares (so as the settings dialog
+    // refuses a second one). Takes time in proportion to the IDs, however often
+    // one is repeated.
+    void AddEach(const StringList& ids);
     void Delete(int n);
     // Exchanges the members at M and N.
     void Move(int m, int n);

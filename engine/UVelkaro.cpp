@@ -2,6 +2,8 @@
 #include "UVelkaro.h"
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "platform/Dialogs.h"
 #include "platform/IntConvert.h"
@@ -101,13 +103,15 @@ void MVelkaro::LoadSettings(const std::string& fileName) {
     Log->Add(">Loading", 1);
     Mini store;
     store.LoadFromFile(fileName);
+    store.RequireAnySection({"Quandelor", "Users", "Sites"});
     setaddress(store.ReadString("Quandelor", "Address", DefaultAddress));
     Log->Add("Loading users", 1);
     const int count = store.ReadInteger("Users", "Count", 0);
-    // A count beyond the members listed loads only those listed.
-    const int listed = store.ItemsPresent("Users", "ID", count);
-    for (int i = 1; i <= listed; ++i)
-        Users->Add()->ID = store.ReadString("Users", "ID" + IntToStr(i), "");
+    StringList listed;
+    store.ReadItems("Users", "ID", count, listed);
+    // A member listed again, in a file edited by hand, is followed once: every
+    // copy would read the same section and add its pending links again.
+    Users->AddEach(listed);
     Log->AddFmt(">%d users to be loaded", {Users->Count()}, 1);
     Users->Load(store);
     store.ReadStrings("Sites", "url", Sites);
@@ -150,15 +154,15 @@ void MVelkaro::Save() {
     Log->Add(">Done.", 1);
 }
 
-bool MVelkaro::Rebase(std::string& link) const {
-    return RebaseAddress(Address, link);
+bool MVelkaro::Rebase(std::string& link, const std::string& from) const {
+    return RebaseAddress(Address, link, from);
 }
 
-int MVelkaro::Rebase(StringList& links) const {
+int MVelkaro::Rebase(StringList& links, const std::string& from) const {
     int failures = 0;
     for (int i = 0; i < links.Count(); ++i) {
         std::string link = links[i];
-        if (Rebase(link))
+        if (Rebase(link, from))
             links.Put(i, std::move(link));
         else
             ++failures;
@@ -177,18 +181,19 @@ void MVelkaro::setaddress(const std::string& address) {
     }
     if (normalised.back() != '/') normalised += '/';
     if (normalised.find("://") == std::string::npos) normalised = "http://" + normalised;
-    Address = normalised;
+    // The links were stored under the address in use until now.
+    const std::string from = std::exchange(Address, std::move(normalised));
 
     int failures = 0;
     Progress->Start("Applying....", 0, Users->Count() + 1, false, true);
-    failures += Rebase(History);
+    failures += Rebase(History, from);
     Progress->Step();
-    failures += Rebase(SiteLinks);
+    failures += Rebase(SiteLinks, from);
     Progress->Step();
     for (int i = 1; i <= Users->Count(); ++i) {
         MUser* member = Users->GetUser(i);
-        if (!Rebase(member->Last)) ++failures;
-        failures += Rebase(member->Links);
+        if (!Rebase(member->Last, from)) ++failures;
+        failures += Rebase(member->Links, from);
         Progress->Step();
     }
     Progress->Finish();

@@ -30,12 +30,14 @@ public:
     // written raises EInOutError naming it; when it is the settings file,
     // "links.txt" is not written either.
     void Save();
-    // Makes Address the site address and rebases every stored link onto it.
+    // Makes Address the site address and rebases every stored link onto it,
+    // from the address in use until now.
     void setaddress(const std::string& address);
     std::string TempFile(const std::string& name) const { return TempDir + name; }
 
-    // Replaces List by the permalink addresses of a member page, in line order;
-    // leaves List as it is when the file does not exist.
+    // Replaces List by the permalink addresses of a saved member page, on the
+    // site address (ScanMemberPageFile); leaves List as it is when the file
+    // does not exist.
     void ScanPage(const std::string& fileName, StringList& list) const;
     // ScanPage of the scratch file "temp.html".
     void ScanTempPage(StringList& list) const;
@@ -88,9 +90,10 @@ public:
 private:
     void LoadSettings(const std::string& fileName);
     void FillHistoryFromPendingLinks();
-    // Counts the links that cannot be rebased.
-    int Rebase(StringList& links) const;
-    bool Rebase(std::string& link) const;
+    // Rebase from the site address From onto Address; counts the links that
+    // cannot be rebased.
+    int Rebase(StringList& links, const std::string& from) const;
+    bool Rebase(std::string& link, const std::string& from) const;
 };
 
 // The temp folder is missing and cannot be made: the program stops.

@@ -1,44 +1,25 @@
-// The settings store reading any file: whatever it read must survive its own
+// The settings store reading any text: whatever it read must survive its own
 // save, so the text it writes, read back and written again, comes out byte
 // for byte the same; and a key read back is the first of its name in the
-// first section of its name. The text is the one SaveToFile writes, put to
-// disk without the settings file's wait for the disk.
+// first section of its name. Everything stays in memory.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "testkit/ProgramGlobals.h"
-#include "testkit/TempFolder.h"
 #include "toolbox/UIni.h"
 #include "toolbox/ULog.h"
-
-namespace {
-
-std::string folder;
-
-std::string Text(Mini& store) {
-    std::string text;
-    for (int s = 0; s < store.SectionCount(); ++s) store.GetSection(s).WriteTo(text);
-    return text;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The log on at level 2 without a window: every text is formatted, none piles up.
     static ProgramGlobals globals(2, ProgramWindows::None);
-    static ScratchFolder scratch;  // removed when the process ends
-    folder = scratch.Path();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string input = folder + "input.ini";
-    WriteWholeFile(input, std::string_view(reinterpret_cast<const char*>(data), size));
-
     Mini store;
-    store.LoadFromFile(input);
+    store.LoadFromText(std::string_view(reinterpret_cast<const char*>(data), size));
     for (int s = 0; s < store.SectionCount(); ++s) {
         const MIniSection& section = store.GetSection(s);
         // Look-ups find the first section of a name, and in it the first key.
@@ -52,11 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (store.ReadString(section.Name(), key->Name(), "\x01") != expected) std::abort();
         }
     }
-    const std::string saved = Text(store);
-    WriteWholeFile(input, saved);
+    const std::string saved = store.SaveToText();
     Mini again;
-    again.LoadFromFile(input);
-    if (Text(again) != saved) std::abort();
+    again.LoadFromText(saved);
+    if (again.SaveToText() != saved) std::abort();
     DebugList->Clear();  // it would grow with every input
     return 0;
 }

@@ -2,32 +2,24 @@
 // conversion error of a date part, or not at all.
 #include <cstdint>
 #include <cstdlib>
-#include <string>
 #include <string_view>
 
 #include "engine/UQuandelorLinks.h"
 #include "platform/Errors.h"
 #include "testkit/ProgramGlobals.h"
-#include "testkit/TempFolder.h"
 #include "toolbox/ULog.h"
-
-namespace {
-std::string page;
-}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The log on at level 2 without a window: every text is formatted, none piles up.
     static ProgramGlobals globals(2, ProgramWindows::None);
-    static ScratchFolder scratch;  // removed when the process ends
-    page = scratch / "temp.html";
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    WriteWholeFile(page, std::string_view(reinterpret_cast<const char*>(data), size));
     MQuandelorLinks links;
     try {
-        if (!links.Parse(page, "http://quandelor.invalid/")) std::abort();
+        links.ParseText(std::string_view(reinterpret_cast<const char*>(data), size),
+                        "http://quandelor.invalid/");
     } catch (const EConvertError&) {
         // A date part that is not a number ends the parse by design.
     }

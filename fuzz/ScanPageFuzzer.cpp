@@ -7,17 +7,14 @@
 #include <string>
 #include <string_view>
 
-#include "engine/UVelkaro.h"
+#include "engine/MemberPageScan.h"
+#include "platform/StringList.h"
 #include "testkit/ProgramGlobals.h"
-#include "testkit/TempFolder.h"
 
 namespace {
 
 constexpr std::string_view kSite = "http://quandelor.invalid/";
 constexpr std::string_view kMarker = "href=\"/permlink";
-
-std::string page;
-MVelkaro* engine = nullptr;
 
 // The addresses that the rule gives, lines split at LF (a CR before it
 // belongs to the line end, which does not matter here: the marker holds none).
@@ -43,19 +40,13 @@ StringList Expected(std::string_view text) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The log on at level 2 without a window: every text is formatted, none piles up.
     static ProgramGlobals globals(2, ProgramWindows::None);
-    static ScratchFolder scratch;  // removed when the process ends
-    page = scratch / "temp.html";
-    // Kept to the end of the process: the scan reads only its site address.
-    engine = new MVelkaro;
-    engine->Address = kSite;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    WriteWholeFile(page, std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string_view page(reinterpret_cast<const char*>(data), size);
     StringList found{"from before"};
-    engine->ScanPage(page, found);
-    if (!(found == Expected(std::string_view(reinterpret_cast<const char*>(data), size))))
-        std::abort();
+    ScanMemberPage(page, kSite, found);
+    if (!(found == Expected(page))) std::abort();
     return 0;
 }

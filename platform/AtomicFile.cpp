@@ -76,11 +76,12 @@ public:
         return true;
     }
 
-    const std::string& ErrorString() const { return error_; }
+    // The errno of the call that failed.
+    int Reason() const { return reason_; }
 
 private:
     bool Remember() {
-        error_ = std::strerror(errno);
+        reason_ = errno;
         return false;
     }
 
@@ -88,7 +89,7 @@ private:
     std::string temporary_;
     int fd_ = -1;
     bool created_ = false;  // the temporary file is there, not yet renamed
-    std::string error_;
+    int reason_ = 0;
 };
 
 QString PathToQString(const std::string& path) {
@@ -99,25 +100,31 @@ QString PathToQString(const std::string& path) {
 AtomicFileWriter::AtomicFileWriter(const std::string& path, Durability durability) : path_(path) {
     if (durability == Durability::Scratch) {
         scratch_ = std::make_unique<ScratchFile>(path);
-        if (!scratch_->Created()) Fail("create");
+        if (!scratch_->Created()) Fail("create", scratch_->Reason());
     } else {
         file_ = std::make_unique<QSaveFile>(PathToQString(path));
-        if (!file_->open(QIODevice::WriteOnly)) Fail("create");
+        errno = 0;
+        if (!file_->open(QIODevice::WriteOnly)) Fail("create", errno);
     }
     buffer_.reserve(kBufferSize);
 }
 
 AtomicFileWriter::~AtomicFileWriter() = default;
 
-void AtomicFileWriter::Fail(const char* what) const {
-    const std::string reason = file_ ? file_->errorString().toStdString() : scratch_->ErrorString();
-    throw EInOutError("Cannot " + std::string(what) + " file \"" + path_ + "\". " + reason);
+void AtomicFileWriter::Fail(const char* what, int reason) const {
+    // Qt names a failed write of a full disk or of the file-size limit "Unknown
+    // error"; the system's own reason tells the user what to mend.
+    const std::string text = reason != 0 ? std::strerror(reason)
+                             : file_     ? file_->errorString().toStdString()
+                                         : std::string("Unknown error");
+    throw EInOutError("Cannot " + std::string(what) + " file \"" + path_ + "\". " + text);
 }
 
 void AtomicFileWriter::WriteOut(std::string_view bytes) {
     const auto size = static_cast<qint64>(bytes.size());
+    errno = 0;
     const bool written = file_ ? file_->write(bytes.data(), size) == size : scratch_->Write(bytes);
-    if (!written) Fail("write");
+    if (!written) Fail("write", file_ ? errno : scratch_->Reason());
 }
 
 void AtomicFileWriter::Write(std::string_view bytes) {
@@ -138,14 +145,16 @@ void AtomicFileWriter::Flush() {
 void AtomicFileWriter::Commit() {
     Flush();
     if (scratch_) {
-        if (!scratch_->Commit()) Fail("write");
+        if (!scratch_->Commit()) Fail("write", scratch_->Reason());
         return;
     }
     // QSaveFile holds small writes in a buffer of its own and empties it while
     // committing, where a failed write goes unnoticed: the cut file would
     // replace the target. Emptied here, the failure is seen and nothing replaced.
-    if (!file_->flush()) Fail("write");
-    if (!file_->commit()) Fail("write");
+    errno = 0;
+    if (!file_->flush()) Fail("write", errno);
+    errno = 0;
+    if (!file_->commit()) Fail("write", errno);
 }
 
 namespace {

@@ -38,7 +38,8 @@ public:
 private:
     void Flush();
     void WriteOut(std::string_view bytes);
-    [[noreturn]] void Fail(const char* what) const;
+    // Reason: the errno of the failing call, or 0 when it set none.
+    [[noreturn]] void Fail(const char* what, int reason) const;
 
     std::string path_;
     std::unique_ptr<QSaveFile> file_;       // Synced

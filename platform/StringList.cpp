@@ -1,11 +1,11 @@
 #include "StringList.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "AsciiCase.h"
 #include "AtomicFile.h"
 #include "Errors.h"
+#include "TextFile.h"
 
 StringList::StringList(std::initializer_list<std::string> items) : items_(items) {}
 
@@ -112,23 +112,17 @@ void StringList::SetIndexed(bool indexed) {
 }
 
 void StringList::LoadFromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw EInOutError("Cannot open file \"" + path + "\".");
-    std::string content;
-    std::vector<char> chunk(256 * 1024);
-    while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0)
-        content.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) throw EInOutError("Cannot read file \"" + path + "\".");
-
+    const std::string bytes = ReadFileBytes(path);
+    const std::string_view content = WithoutByteOrderMark(bytes);
     std::vector<std::string> items;
     std::size_t start = 0;
     while (start < content.size()) {
         std::size_t end = content.find_first_of("\r\n", start);
-        if (end == std::string::npos) {
-            items.emplace_back(content, start);
+        if (end == std::string_view::npos) {
+            items.emplace_back(content.substr(start));
             break;
         }
-        items.emplace_back(content, start, end - start);
+        items.emplace_back(content.substr(start, end - start));
         start =
             end + ((content[end] == '\r' && end + 1 < content.size() && content[end + 1] == '\n')
                        ? 2

@@ -9,7 +9,8 @@
 
 // The platform text list: an ordered list of byte texts, repeats allowed,
 // positions from 0. Look-up and sort ignore letter case (A to Z only; other bytes
-// compare as unsigned bytes). Files are read split at LF, CR LF and lone CR, and
+// compare as unsigned bytes). Files are read split at LF, CR LF and lone CR, a
+// byte-order mark at their start skipped, and
 // saved with CR LF after every line.
 //
 // Large lists can opt in to a hash index on the folded text (SetIndexed), which
@@ -32,6 +33,8 @@ public:
     void Move(int from, int to);
     void Exchange(int a, int b);
     void Clear();
+    // Makes room for Count items, so that adding up to that many moves none.
+    void Reserve(int count) { items_.reserve(static_cast<std::size_t>(count)); }
     void Assign(const StringList& other);
     void AddStrings(const StringList& other);
 

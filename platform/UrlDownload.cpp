@@ -5,6 +5,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "AtomicFile.h"
 #include "Errors.h"
@@ -46,10 +47,30 @@ size_t WriteBody(char* data, size_t size, size_t count, void* context) {
     return bytes;
 }
 
+// Takes the easy handle back from the multi handle and clears what pointed
+// into the download's own stack frame, however the download ends.
+class TransferScope {
+public:
+    TransferScope(CURLM* multi, CURL* easy) : multi_(multi), easy_(easy) {}
+    ~TransferScope() {
+        curl_multi_remove_handle(multi_, easy_);
+        curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, nullptr);
+        curl_easy_setopt(easy_, CURLOPT_WRITEDATA, nullptr);
+    }
+    TransferScope(const TransferScope&) = delete;
+    TransferScope& operator=(const TransferScope&) = delete;
+
+private:
+    CURLM* multi_;
+    CURL* easy_;
+};
+
 }  // namespace
 
-UrlDownloader::UrlDownloader() : handle_(TransferLibraryReady() ? curl_easy_init() : nullptr) {
-    if (!handle_) return;  // every download then fails with the usual error
+UrlDownloader::UrlDownloader()
+    : handle_(TransferLibraryReady() ? curl_easy_init() : nullptr),
+      multi_(handle_ ? curl_multi_init() : nullptr) {
+    if (!handle_ || !multi_) return;  // every download then fails with the usual error
     CURL* curl = handle_;
     // Nothing but web pages: no file://, no other scheme, also not by a redirect.
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -67,6 +88,7 @@ UrlDownloader::UrlDownloader() : handle_(TransferLibraryReady() ? curl_easy_init
 }
 
 UrlDownloader::~UrlDownloader() {
+    if (multi_) curl_multi_cleanup(multi_);
     if (handle_) curl_easy_cleanup(handle_);
 }
 
@@ -83,6 +105,10 @@ void UrlDownloader::SetSizeLimit(std::uint64_t bytes) {
     sizeLimit_ = bytes;
 }
 
+void UrlDownloader::SetWaitHandler(std::function<void()> handler) {
+    waitHandler_ = std::move(handler);
+}
+
 void UrlDownloader::Fail(const std::string& url, const std::string& detail) {
     errorDetail_ = detail;
     throw EDownloadError("Error downloading URL: " + url);
@@ -91,7 +117,7 @@ void UrlDownloader::Fail(const std::string& url, const std::string& detail) {
 void UrlDownloader::Download(const std::string& url, const std::string& fileName,
                              Durability durability) {
     errorDetail_.clear();
-    if (!handle_) Fail(url, "the transfer library could not be started");
+    if (!handle_ || !multi_) Fail(url, "the transfer library could not be started");
     // libcurl takes the address up to its first NUL byte: it would fetch
     // another address than the one asked for.
     if (url.find('\0') != std::string::npos) Fail(url, "the address holds a NUL byte");
@@ -110,9 +136,7 @@ void UrlDownloader::Download(const std::string& url, const std::string& fileName
     curl_easy_setopt(handle_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sizeLimit_));
     curl_easy_setopt(handle_, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(handle_, CURLOPT_ERRORBUFFER, curlError);
-    const CURLcode result = curl_easy_perform(handle_);
-    curl_easy_setopt(handle_, CURLOPT_ERRORBUFFER, nullptr);
-    curl_easy_setopt(handle_, CURLOPT_WRITEDATA, nullptr);
+    const auto result = static_cast<CURLcode>(Perform());
 
     if (result != CURLE_OK) {
         if (!transfer.writeError.empty()) Fail(url, transfer.writeError);
@@ -128,4 +152,25 @@ void UrlDownloader::Download(const std::string& url, const std::string& fileName
     } catch (const EInOutError& error) {
         Fail(url, error.Message());
     }
+}
+
+// The transfer runs in short rounds rather than in one blocking call, so that
+// the wait handler gets its turn between them however long the server takes.
+int UrlDownloader::Perform() {
+    CURLM* multi = multi_;
+    CURL* easy = handle_;
+    if (curl_multi_add_handle(multi, easy) != CURLM_OK) return CURLE_FAILED_INIT;
+    const TransferScope scope(multi, easy);
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK) return CURLE_FAILED_INIT;
+        if (running == 0) break;
+        if (waitHandler_) waitHandler_();
+        curl_multi_poll(multi, nullptr, 0, static_cast<int>(kWaitTick.count()), nullptr);
+    }
+    int left = 0;
+    while (const CURLMsg* message = curl_multi_info_read(multi, &left))
+        if (message->msg == CURLMSG_DONE && message->easy_handle == easy)
+            return message->data.result;
+    return CURLE_FAILED_INIT;
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "AtomicFile.h"
@@ -42,14 +43,25 @@ public:
     void SetTransferTimeout(std::chrono::milliseconds timeout);
     // The largest body, in bytes, that a download may have.
     void SetSizeLimit(std::uint64_t bytes);
+    // Called on the downloading thread again and again while a download runs,
+    // also while it only waits for the server (every kWaitTick at the latest),
+    // so that the caller can keep its windows alive. An error raised by the
+    // handler ends the download and passes to the caller of Download as it is.
+    // None by default.
+    static constexpr std::chrono::milliseconds kWaitTick{100};
+    void SetWaitHandler(std::function<void()> handler);
 
     // Why the last download failed (empty after a success).
     const std::string& ErrorDetail() const { return errorDetail_; }
 
 private:
     [[noreturn]] void Fail(const std::string& url, const std::string& detail);
+    // Runs the transfer set up on the easy handle to its end.
+    int Perform();
 
     void* handle_;  // libcurl's easy handle
+    void* multi_;   // libcurl's multi handle: drives the transfer, keeps the connections
     std::uint64_t sizeLimit_ = kDefaultSizeLimit;
+    std::function<void()> waitHandler_;
     std::string errorDetail_;
 };

@@ -45,6 +45,7 @@
 
 #include "EventWait.h"
 #include "PendingInput.h"
+#include "VisibleWindow.h"
 #include "WindowTitle.h"
 #include "platform/Dialogs.h"
 #include "toolbox/UWorking.h"
@@ -108,25 +109,13 @@ private:
     std::deque<std::string> answers_;
 };
 
-bool AllDone(const TFBrowser& window) {
-    for (int i = 0; i < window.ThePages->count(); ++i)
-        if (window.ThePages->tabText(i) != "Done.") return false;
-    return true;
-}
-
-TFBrowser* BrowserWindow() {
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* window = qobject_cast<TFBrowser*>(top); window && window->isVisible())
-            return window;
-    return nullptr;
-}
-
 // A click as the user makes it, then the wait until every page is done.
 void Click(TFBrowser& window, QWidget* button) {
     Say("click " + button->objectName().toStdString());
     QueueClick(button);
     QApplication::processEvents();
-    if (!WaitUntil([&] { return AllDone(window); }, kPatience)) Say("pages not done");
+    if (!WaitUntil([&] { return AllPagesDone(*window.ThePages); }, kPatience))
+        Say("pages not done");
 }
 
 // ---- Memory of the program and its browser processes --------------------------
@@ -172,24 +161,6 @@ long ProgramMemory() {
     return total;
 }
 
-// Acts once on the first visible window of class Window, as soon as one shows:
-// a modal one included, from within its own loop.
-template <typename Window>
-void WhenShown(std::function<void(Window&)> act) {
-    auto* poll = new QTimer(QCoreApplication::instance());
-    QObject::connect(poll, &QTimer::timeout, [poll, act = std::move(act)] {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            auto* window = qobject_cast<Window*>(top);
-            if (!window || !window->isVisible()) continue;
-            poll->stop();
-            poll->deleteLater();
-            act(*window);
-            return;
-        }
-    });
-    poll->start(5);
-}
-
 // ---- Scripts ------------------------------------------------------------------
 
 void Close(TFBrowser& window) {
@@ -214,7 +185,7 @@ void SayCaption(const QWidget* shown) {
 // and closes it by its button OK.
 template <typename Dialog>
 void CaptionOf(TFBrowser& window, QWidget* button, QPushButton* Dialog::*ok) {
-    WhenShown<Dialog>([ok](Dialog& dialog) {
+    WhenVisible<Dialog>([ok](Dialog& dialog) {
         SayCaption(&dialog);
         QueueClick(dialog.*ok);
     });
@@ -232,7 +203,8 @@ void Memory(TFBrowser& window) {
     for (int presses = 1; presses <= 200; ++presses) {
         QueueClick(window.BNext);
         QApplication::processEvents();
-        if (!WaitUntil([&] { return AllDone(window); }, kPatience)) Say("pages not done");
+        if (!WaitUntil([&] { return AllPagesDone(*window.ThePages); }, kPatience))
+            Say("pages not done");
         if (presses == 20 || presses == 200)
             Say("memory after " + std::to_string(presses) +
                 " presses: " + std::to_string(ProgramMemory()) + " kB");
@@ -255,7 +227,7 @@ void Picture(TFBrowser& window) {
 
 // The settings dialog opens, and the program waits in its modal loop.
 void WaitInSettings(TFBrowser& window) {
-    WhenShown<TFVSetting>([](TFVSetting&) { Say("waiting"); });
+    WhenVisible<TFVSetting>([](TFVSetting&) { Say("waiting"); });
     Say("click BSetting");
     QueueClick(window.BSetting);
 }
@@ -263,7 +235,7 @@ void WaitInSettings(TFBrowser& window) {
 // A signal while the refresh runs: once its progress window shows, between
 // two of its steps, as a logout or Ctrl+C comes at any moment.
 void SignalInRefresh(TFBrowser& window) {
-    WhenShown<TFWorking>([](TFWorking&) {
+    WhenVisible<TFWorking>([](TFWorking&) {
         Say("SIGTERM during the refresh");
         ::kill(::getpid(), SIGTERM);
     });
@@ -275,8 +247,8 @@ void SignalInRefresh(TFBrowser& window) {
 
 void Play() {
     const std::string script = Environment("VELKARO_SCRIPT", "close");
-    TFBrowser* window = BrowserWindow();
-    if (!window || !WaitUntil([&] { return AllDone(*window); }, kPatience)) {
+    TFBrowser* window = VisibleWindow<TFBrowser>();
+    if (!window || !WaitUntil([&] { return AllPagesDone(*window->ThePages); }, kPatience)) {
         Say("pages not done");
         return;
     }
@@ -306,7 +278,7 @@ void Arm() {
     static DialogsOverride answering(dialogs);
     auto* poll = new QTimer(QCoreApplication::instance());
     QObject::connect(poll, &QTimer::timeout, [poll] {
-        if (!BrowserWindow()) return;
+        if (!VisibleWindow<TFBrowser>()) return;
         poll->stop();
         Play();
     });

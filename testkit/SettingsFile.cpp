@@ -24,8 +24,10 @@ std::string SettingsFileText(const std::string& address, const std::vector<Setti
     for (std::size_t i = 0; i < members.size(); ++i)
         text += "id" + std::to_string(i + 1) + "=" + members[i].id + "\r\n";
     text += "\r\n";
-    for (const SettingsMember& member : members)
-        text += "[" + LowerCase(member.id) + "]\r\nid=" + member.id + "\r\n" +
-                List("old", member.links) + "last=" + member.last + "\r\n\r\n";
+    for (const SettingsMember& member : members) {
+        text += '[';
+        text += LowerCase(member.id) + "]\r\nid=" + member.id + "\r\n" + List("old", member.links) +
+                "last=" + member.last + "\r\n\r\n";
+    }
     return text + "[sites]\r\n" + List("url", sites) + List("links", siteLinks) + "\r\n";
 }

@@ -1,5 +1,8 @@
 #include "SitePages.h"
 
+#include <algorithm>
+#include <string_view>
+
 std::string SitePage(const std::string& title, const std::string& items) {
     return "<!DOCTYPE html>\n<html lang=\"fa\" dir=\"rtl\">\n<head>\n<meta charset=\"utf-8\">\n"
            "<title>Quandelor - " +
@@ -64,4 +67,88 @@ std::string MemberItemHtml(const MemberPageItem& item) {
            item.member + "\">" + item.member +
            "</a></span>\n\t\t<span class=\"permlink\"><a href=\"" + PermalinkPath(item.id) +
            "\">permalink</a></span>\n\t</div>\n</div>\n";
+}
+
+namespace {
+
+// One broken item: the first line of a well-formed item that holds Holding
+// becomes Line; with no Line, the item ends right after that line and so
+// does the page.
+struct ItemBreak {
+    const char* name;
+    int error;
+    const char* holding;
+    const char* line;
+};
+
+const ItemBreak kItemBreaks[] = {
+    {"err-01-page-ends-before-votes", 1, "<ul class=\"link-votes\">", nullptr},
+    {"err-02-no-quote-after-votes-id", 2, "id=\"link", "\t\t<li class=\"votes\" id=\"link48202>"},
+    {"err-03-no-href", 3, "/links/out/", "\t\t\t<a class=\"out\" rel=\"nofollow\">"},
+    {"err-04-one-href", 4, "/links/out/", "\t\t\t<a href=\"/links/out/48202\" rel=\"nofollow\">"},
+    {"err-05-target-not-closed", 5, "/links/out/",
+     "\t\t\t<a href=\"/links/out/48202\" data-href=\"http://cut.invalid/story"},
+    {"err-06-no-closing-span", 6, " visits</span>",
+     "\t\t\t</a></h3><div class=\"link-meta\">۱۲ visits</div>"},
+    {"err-07-one-closing-span", 7, " visits</span>",
+     "\t\t\t</a></h3><div class=\"link-meta\"><span class=\"icon-eye\"></span>۱۲ visits"},
+    {"err-08-no-blank-after-hits", 8, " visits</span>",
+     "\t\t\t</a></h3><div class=\"link-meta\"><span class=\"icon-eye\"></span>۱۲</span>"},
+    {"err-09-language-icon-without-src", 9, "alt=\"Language",
+     "\t\t\t\t<span><img alt=\"Language: FA\" /></span>"},
+    {"err-10-language-icon-without-question-mark", 10, "alt=\"Language",
+     "\t\t\t\t<span><img alt=\"Language: FA\" src=\"/static/icons/lang_FA.png\" /></span>"},
+    {"err-11-media-icon-without-src", 11, "alt=\"Media",
+     "\t\t\t\t<span><img alt=\"Media: picture\" /></span>"},
+    {"err-12-media-icon-without-question-mark", 12, "alt=\"Media",
+     "\t\t\t\t<span><img alt=\"Media: picture\" src=\"/static/icons/type_picture.png\" /></span>"},
+    {"err-13-member-link-not-closed", 13, "/members/view/",
+     "\t\t\t\t<a href=\"/members/view/member>member</a>"},
+    {"err-14-no-category-marker", 14, "/links/popular/recent/",
+     "\t\t\t\t<a href=\"/links/recent/society\">society</a>"},
+    {"err-16-no-quote-after-category", 16, "/links/popular/recent/",
+     "\t\t\t\t<a href=/links/popular/recent/society>society</a>"},
+    {"err-17-no-quote-in-permalink-line", 17, "/permlink/", "\t\t\t\tpermalink unavailable"},
+    {"err-18-one-quote-in-permalink-line", 18, "/permlink/",
+     "\t\t\t\t<a href=\"/permlink/2009/4/15/48202>permalink</a>"},
+    {"err-19-no-slash-after-first-segment", 19, "/permlink/",
+     "\t\t\t\t<a href=\"/permlink\">permalink</a>"},
+    {"err-19-no-slash-after-year", 19, "/permlink/",
+     "\t\t\t\t<a href=\"/permlink/2009\">permalink</a>"},
+    {"err-20-no-slash-after-month", 20, "/permlink/",
+     "\t\t\t\t<a href=\"/permlink/2009/4\">permalink</a>"},
+    {"err-21-no-slash-after-day", 21, "/permlink/",
+     "\t\t\t\t<a href=\"/permlink/2009/4/15\">permalink</a>"},
+};
+
+int LinesIn(std::string_view text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+BrokenListingPage MakeBrokenPage(const ItemBreak& change) {
+    const std::string first = ListingItemHtml({.id = 48201, .site = "first.invalid"});
+    std::string broken = ListingItemHtml({.id = 48202});
+    const std::size_t lineStart = broken.rfind('\n', broken.find(change.holding)) + 1;
+    const std::size_t lineEnd = broken.find('\n', lineStart);
+    const std::string title = "Recent links";
+    if (!change.line) {
+        // The page's own end follows the cut item.
+        broken.erase(lineEnd + 1);
+        return {change.name, change.error, SitePage(title, first + broken), 0};
+    }
+    broken.replace(lineStart, lineEnd - lineStart, change.line);
+    const std::string third = ListingItemHtml({.id = 48203, .site = "third.invalid"});
+    const std::string html = SitePage(title, first + broken + third);
+    // The changed line's number: the lines before the broken item and in it.
+    const int before = LinesIn(std::string_view(html).substr(0, html.find(broken)));
+    return {change.name, change.error, html,
+            before + LinesIn(std::string_view(broken).substr(0, lineStart)) + 1};
+}
+
+}  // namespace
+
+std::vector<BrokenListingPage> BrokenListingPages() {
+    std::vector<BrokenListingPage> pages;
+    for (const ItemBreak& change : kItemBreaks) pages.push_back(MakeBrokenPage(change));
+    return pages;
 }

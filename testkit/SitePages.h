@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Pages in the site's layout, made up for tests and benchmarks: the listings of
 // recent and popular links, and the members' pages of submitted links.
@@ -37,3 +38,17 @@ struct MemberPageItem {
     std::string member = "member";
 };
 std::string MemberItemHtml(const MemberPageItem& item);
+
+// A listing page of three items, 48201 to 48203, whose second item breaks the
+// layout in one way, so that the parser drops it with ">Err <error>" and goes on.
+struct BrokenListingPage {
+    std::string name;  // what is broken, as "err-<error>-<what>"
+    int error = 0;     // the number the parser drops the item with
+    std::string html;
+    // The line of the page (from 1) whose test fails; 0 when the page ends
+    // inside the broken item, which then has no third item after it.
+    int failingLine = 0;
+};
+// Every way of breaking an item that the parser tells apart, in the order of
+// its error numbers.
+std::vector<BrokenListingPage> BrokenListingPages();

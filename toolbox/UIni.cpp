@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "Utools.h"
 #include "platform/AsciiCase.h"
 #include "platform/AtomicFile.h"
 #include "platform/Errors.h"
@@ -11,15 +12,6 @@
 #include "platform/TextFile.h"
 
 namespace {
-
-// Blanks and control characters: every byte from 0 to 32.
-std::string_view StripControls(std::string_view text) {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
-    return text.substr(begin, end - begin);
-}
 
 bool IsReadableFile(const std::string& fileName) {
     std::error_code error;
@@ -33,6 +25,7 @@ Mini::Mini() : indexBuiltAt_(IniRenameCount()) {}
 
 void Mini::Clear() {
     source_.clear();
+    readText_ = false;
     sections_.clear();
     index_.Clear();
     indexBuiltAt_ = IniRenameCount();
@@ -69,6 +62,7 @@ MIniSection& Mini::GetSection(int index) {
 void Mini::ParseLine(std::string_view raw, MIniSection*& current) {
     const std::string_view line = StripControls(raw);
     if (line.empty()) return;
+    readText_ = true;
     if (line.front() == '[') {
         // The last character goes whether or not it is "]"; the name is not stripped.
         current =
@@ -87,9 +81,34 @@ void Mini::LoadFromFile(const std::string& fileName) {
     std::error_code error;
     source_ = std::filesystem::absolute(fileName, error).string();
     if (error) source_ = fileName;
+    // Line by line, so that a large file is never held twice in memory.
     TextFileReader file(fileName);
     MIniSection* current = nullptr;
     while (!file.Eof()) ParseLine(file.ReadLineInPlace(), current);
+}
+
+void Mini::LoadFromText(std::string_view text) {
+    Clear();
+    text = WithoutByteOrderMark(text);
+    MIniSection* current = nullptr;
+    while (!text.empty()) {
+        // A CR before the LF goes with the blanks that every line is stripped of.
+        const std::size_t lf = std::min(text.find('\n'), text.size());
+        ParseLine(text.substr(0, lf), current);
+        text.remove_prefix(std::min(lf + 1, text.size()));
+    }
+}
+
+void Mini::RequireAnySection(std::initializer_list<std::string_view> names) const {
+    if (!readText_ || std::any_of(names.begin(), names.end(), [this](std::string_view name) {
+            return FindSection(name) != nullptr;
+        }))
+        return;
+    std::string sections;
+    for (const std::string_view name : names)
+        sections += (sections.empty() ? "[" : ", [") + LowerCase(name) + "]";
+    throw EInOutError("The file \"" + source_ + "\" is damaged: none of the sections " + sections +
+                      " was found in it.");
 }
 
 void Mini::SaveToFile(const std::string& fileName) const {
@@ -109,6 +128,12 @@ void Mini::SaveToFileChecked(const std::string& fileName) const {
         file.Write(lines);
     }
     file.Commit();
+}
+
+std::string Mini::SaveToText() const {
+    std::string text;
+    for (std::size_t i = 0; i < sections_.size(); ++i) sections_[i].WriteTo(text);
+    return text;
 }
 
 std::string Mini::ReadString(std::string_view section, std::string_view key,
@@ -159,27 +184,53 @@ private:
 
 }  // namespace
 
-int Mini::ItemsPresent(std::string_view section, std::string_view prefix,
-                       std::int32_t count) const {
+namespace {
+
+// The longest list that a read fills up with empty texts for missing items, for
+// a section of KeyCount keys.
+std::int64_t MostItemsWithGaps(int keyCount) {
+    return std::int64_t{4} * keyCount + 64;
+}
+
+}  // namespace
+
+void Mini::ReadItems(std::string_view section, std::string_view prefix, std::int32_t count,
+                     StringList& list) const {
+    list.Clear();
     const MIniSection* found = FindSection(section);
-    if (!found || count <= 0) return 0;
-    return found->HighestNumberedKey(prefix, std::min(count, found->KeyCount()));
+    if (!found || count <= 0) return;
+    const std::vector<MIniSection::NumberedKey> items = found->NumberedKeys(prefix, count);
+    if (items.empty()) return;
+    const bool fillGaps = items.back().number <= MostItemsWithGaps(found->KeyCount());
+    list.Reserve(fillGaps ? items.back().number : static_cast<int>(items.size()));
+    for (const MIniSection::NumberedKey& item : items) {
+        while (fillGaps && list.Count() + 1 < item.number) list.Add({});
+        list.Add(std::string(found->GetKey(item.position).Value()));
+    }
 }
 
 void Mini::ReadStrings(std::string_view section, std::string_view key, StringList& list) const {
     list.Clear();
     const std::int32_t count = ReadInteger(section, std::string(key) + "_COUNT", 0);
-    const int items = ItemsPresent(section, std::string(key) + "_S", count);
-    const MIniSection* found = FindSection(section);
-    ItemKey itemKey(key);
-    for (int i = 1; i <= items; ++i) list.Add(found->ReadValue(itemKey(i), ""));
+    ReadItems(section, std::string(key) + "_S", count, list);
 }
 
 void Mini::WriteStrings(std::string_view section, std::string_view key, const StringList& list) {
     WriteInteger(section, std::string(key) + "_COUNT", list.Count());
     MIniSection* target = FindSection(section, true);
+    // The items already there, found in one pass, take their new values; the
+    // others are appended in order, without a look-up of each one's name.
+    const std::vector<MIniSection::NumberedKey> present =
+        target->NumberedKeys(std::string(key) + "_S", list.Count());
+    target->Reserve(target->KeyCount() + list.Count() - static_cast<int>(present.size()));
+    auto next = present.begin();
     ItemKey itemKey(key);
-    for (int i = 0; i < list.Count(); ++i) target->WriteValue(itemKey(i + 1), list[i]);
+    for (int i = 0; i < list.Count(); ++i) {
+        if (next != present.end() && next->number == i + 1)
+            target->GetKey((next++)->position).SetValue(list[i]);
+        else
+            target->AddKey(itemKey(i + 1), list[i]);
+    }
 }
 
 void Mini::SaveForAndFree(std::unique_ptr<Mini> store, const char* className) {

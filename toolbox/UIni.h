@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +26,15 @@ public:
     // Replaces the content by the file's. A missing file leaves the store empty;
     // a file that cannot be read raises EInOutError, keeping what was read.
     void LoadFromFile(const std::string& fileName);
+    // Replaces the content by Text, read as the text of a file is.
+    void LoadFromText(std::string_view text);
+    // The text that SaveToFile writes.
+    std::string SaveToText() const;
+    // Raises EInOutError naming the file when the last load met text but none of
+    // the sections Names: a file whose lines end in CR alone, or that is no
+    // settings file at all, would read as an empty store, and the next save
+    // would write over everything it holds.
+    void RequireAnySection(std::initializer_list<std::string_view> names) const;
     // Writes the whole store to the file. Never reports a failure: the earlier
     // file then stays as it was.
     void SaveToFile(const std::string& fileName) const;
@@ -43,15 +53,18 @@ public:
     void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
 
     // A text list under Key: Key + "_COUNT" holds the count, Key + "_S" + i item i.
-    // A count beyond the items present reads as far as ItemsPresent allows.
+    // The items are read as ReadItems reads them.
     void ReadStrings(std::string_view section, std::string_view key, StringList& list) const;
     void WriteStrings(std::string_view section, std::string_view key, const StringList& list);
 
-    // How many of the items Prefix + 1 to Prefix + Count of a section to read:
-    // up to the highest one present, and no more than the section has keys, so
-    // that a count written by hand costs no more than the file holds. Missing
-    // items below that one still count.
-    int ItemsPresent(std::string_view section, std::string_view prefix, std::int32_t count) const;
+    // Replaces List by the items Prefix + 1 to Prefix + Count of a section. Every
+    // item present is read, in the order of its number. A missing item below the
+    // highest present one reads as an empty text, unless the list would then
+    // grow past a few times the section's keys (a count and numbers written by
+    // hand): the missing items are then left out, so that the time and memory
+    // of a read follow the file's size.
+    void ReadItems(std::string_view section, std::string_view prefix, std::int32_t count,
+                   StringList& list) const;
 
     MIniSection* FindSection(std::string_view name, bool createWhenMissing);
     const MIniSection* FindSection(std::string_view name) const;
@@ -71,7 +84,8 @@ private:
     }
     void ParseLine(std::string_view line, MIniSection*& current);
 
-    std::string source_;  // the file last loaded, as a full path; for messages only
+    std::string source_;     // the file last loaded, as a full path; for messages only
+    bool readText_ = false;  // the last load met a line that is not blank
     StableVector<MIniSection> sections_;
     mutable FoldedIndex index_;
     mutable std::uint64_t indexBuiltAt_;  // IniRenameCount() when the index was last complete

@@ -18,6 +18,9 @@ namespace {
 
 // Below this many keys a scan is as quick as an index, and far smaller.
 constexpr std::uint32_t kIndexFrom = 16;
+// A section builds its name index only once scans have looked at this many
+// times its keys: most sections are only written whole, or read through once.
+constexpr std::uint64_t kScansBeforeIndex = 4;
 constexpr std::uint32_t kMostKeys = std::numeric_limits<int>::max();
 
 // The number that Digits stands for, when a look-up of an item number from 1
@@ -38,6 +41,7 @@ struct NameIndex {
     FoldedIndex names;
     // IniRenameCount() when it was last complete
     std::uint64_t builtAt = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t scanned = 0;  // keys looked at by scans while there was no index
 };
 
 }  // namespace
@@ -118,10 +122,20 @@ void MIniSection::Clear() {
 const MINiKey* MIniSection::FindKey(std::string_view name) const {
     if (!block_) return nullptr;
     KeyBlock& block = *block_;
-    if (const NameIndex* index = block.Index()) {
-        if (index->builtAt != IniRenameCount()) block.Rebuild();
-        const int position = index->names.Find(name, block.NameAt());
-        return position < 0 ? nullptr : &block.Key(static_cast<std::uint32_t>(position));
+    if (block.count >= kIndexFrom) {
+        NameIndex* index = block.Index();
+        if (!index) {
+            index = new NameIndex();
+            block.SetIndex(index);
+        }
+        if (index->builtAt != IniRenameCount()) {
+            index->scanned += block.count;
+            if (index->scanned > kScansBeforeIndex * block.count) block.Rebuild();
+        }
+        if (index->builtAt == IniRenameCount()) {
+            const int position = index->names.Find(name, block.NameAt());
+            return position < 0 ? nullptr : &block.Key(static_cast<std::uint32_t>(position));
+        }
     }
     for (std::uint32_t i = 0; i < block.count; ++i)
         if (SameTextFolded(block.Key(i).Name(), name)) return &block.Key(i);
@@ -135,7 +149,16 @@ MINiKey* MIniSection::FindKey(std::string_view name) {
 void MIniSection::Grow() {
     const std::uint32_t count = KeyCount();
     if (count == kMostKeys) throw std::length_error("too many keys in one section");
-    const std::uint32_t capacity = count == 0 ? 1 : std::min(count * 2, kMostKeys);
+    MoveKeysTo(count == 0 ? 1 : std::min(count * 2, kMostKeys));
+}
+
+void MIniSection::Reserve(int count) {
+    if (count > 0 && static_cast<std::uint32_t>(count) > (block_ ? block_->capacity : 0))
+        MoveKeysTo(static_cast<std::uint32_t>(count));
+}
+
+void MIniSection::MoveKeysTo(std::uint32_t capacity) {
+    const std::uint32_t count = KeyCount();
     KeyBlock* grown = KeyBlock::Create(capacity);
     if (block_) {
         for (std::uint32_t i = 0; i < count; ++i) {
@@ -160,14 +183,10 @@ MINiKey* MIniSection::AddKey(std::string_view name, std::string_view value) {
     MINiKey* key = ::new (block.Slot(block.count)) MINiKey();
     key->text_ = std::move(text);
     ++block.count;
-    if (NameIndex* index = block.Index()) {
-        // A stale index takes the new key in when it is built again.
-        if (index->builtAt == IniRenameCount())
-            index->names.Append(static_cast<int>(block.count - 1), block.NameAt());
-    } else if (block.count >= kIndexFrom) {
-        block.SetIndex(new NameIndex());
-        block.Rebuild();
-    }
+    // An index not built, or stale, takes the new key in when it is built.
+    NameIndex* index = block.Index();
+    if (index && index->builtAt == IniRenameCount())
+        index->names.Append(static_cast<int>(block.count - 1), block.NameAt());
     return key;
 }
 
@@ -208,15 +227,23 @@ void MIniSection::WriteTo(std::string& out) const {
     out += "\r\n";
 }
 
-int MIniSection::HighestNumberedKey(std::string_view prefix, int atMost) const {
+std::vector<MIniSection::NumberedKey> MIniSection::NumberedKeys(std::string_view prefix,
+                                                                int atMost) const {
     // Stored names are lower case, so a look-up's folded match is an exact one here.
     const std::string lowered = LowerCase(prefix);
-    int highest = 0;
+    std::vector<NumberedKey> found;
     for (int i = 0; i < KeyCount(); ++i) {
         const std::string_view name = block_->Key(static_cast<std::uint32_t>(i)).Name();
         if (!name.starts_with(lowered)) continue;
-        const std::optional<int> number = ItemNumber(name.substr(lowered.size()), atMost);
-        if (number && *number > highest) highest = *number;
+        if (const std::optional<int> number = ItemNumber(name.substr(lowered.size()), atMost))
+            found.push_back({*number, i});
     }
-    return highest;
+    // A file the program wrote lists its items in order; only a hand-edited one
+    // needs sorting. Of several keys of one name a look-up finds the first.
+    const auto byNumber = [](NumberedKey a, NumberedKey b) { return a.number < b.number; };
+    if (!std::is_sorted(found.begin(), found.end(), byNumber))
+        std::stable_sort(found.begin(), found.end(), byNumber);
+    const auto sameNumber = [](NumberedKey a, NumberedKey b) { return a.number == b.number; };
+    found.erase(std::unique(found.begin(), found.end(), sameNumber), found.end());
+    return found;
 }

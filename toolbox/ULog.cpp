@@ -77,9 +77,9 @@ void MLog::Add(std::string_view text, int level) {
     const bool continues = text.front() == '>' || text.front() == '(' || Continued;
     if (Mode == 1 && window_) {
         if (continues)
-            window_->ContinueLine(std::string(text));
+            window_->ContinueLine(text);
         else
-            window_->AddLine(std::string(text));
+            window_->AddLine(text);
         if (window_->Lines().size() > kWindowLineLimit) window_->ClearLines();
         window_->RepaintNow();
     }

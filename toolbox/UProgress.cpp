@@ -111,6 +111,13 @@ void MProgress::Step() {
     Refresh(now);
 }
 
+void MProgress::Waiting() {
+    if (!Interactive || !window_->isVisible()) return;
+    const double now = clock_();
+    if (!(now - LastRefresh > kRefreshSeconds)) return;
+    Refresh(now);
+}
+
 void MProgress::Refresh(double now) {
     TFWorking& window = *window_;
     QProgressBar& bar = *window.Progressbar1;

@@ -33,6 +33,12 @@ public:
     // Counts one unit of work and refreshes the window when more than half a
     // second has passed since the last refresh. Does nothing while the window is hidden.
     void Step();
+    // The operation waits (a download that the server is slow to answer): an
+    // interactive operation's window is refreshed as by a step, at most every
+    // half second, without counting one; so the windows paint and Stop can be
+    // pressed while it waits. Nothing happens for any other operation, or
+    // while the window is hidden.
+    void Waiting();
     // Closes (hides) the window.
     void Finish();
 

@@ -5,6 +5,7 @@
 
 #include "UIni.h"
 #include "ULog.h"
+#include "UProgress.h"
 #include "Utools.h"
 #include "platform/AtomicFile.h"
 #include "platform/Errors.h"
@@ -53,6 +54,11 @@ void CopyWholeFile(const std::string& from, const std::string& to) {
 }  // namespace
 
 Mdownload::Mdownload() : action_(std::make_unique<UrlDownloader>()) {
+    // A page can take up to a minute to come: meanwhile the progress window of
+    // a refresh keeps painting and its Stop button keeps answering.
+    action_->SetWaitHandler([] {
+        if (Progress) Progress->Waiting();
+    });
     Reset();
 }
 

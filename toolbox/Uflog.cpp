@@ -5,15 +5,24 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Utools.h"
 #include "platform/Dialogs.h"
 
 namespace {
 
-QString FromBytes(const std::string& text) {
+QString FromBytes(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Bytes below 128 without a carriage return: the same characters in any
+// encoding the text box could be given, and no line break to mend.
+bool IsPlainAscii(std::string_view text) {
+    return std::none_of(text.begin(), text.end(),
+                        [](char c) { return (static_cast<unsigned char>(c) & 0x80) || c == '\r'; });
 }
 
 }  // namespace
@@ -46,6 +55,14 @@ TFlog::TFlog() : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint) {
     layout->addWidget(ControlBar1);
     layout->addWidget(Clog);
 
+    showTimer_ = new QTimer(this);
+    showTimer_->setSingleShot(true);
+    showTimer_->setInterval(kShowInterval);
+    connect(showTimer_, &QTimer::timeout, this, [this] {
+        ShowPending();
+        Clog->viewport()->update();
+    });
+
     connect(BitBtn1, &QPushButton::clicked, this, &TFlog::BitBtn1Click);
     FormCreate();
 }
@@ -72,28 +89,61 @@ void TFlog::BitBtn1Click() {
     ClearLines();
 }
 
-void TFlog::AddLine(const std::string& text) {
-    lines_.push_back(text);
-    Clog->appendPlainText(FromBytes(text));
+void TFlog::AddLine(std::string_view text) {
+    lines_.emplace_back(text);
+    // As the text box appends a line: a new block, unless it holds no text at all.
+    if (!unshown_.isEmpty() || !Clog->document()->isEmpty()) unshown_ += QChar('\n');
+    Pending(text);
 }
 
-void TFlog::ContinueLine(const std::string& text) {
+void TFlog::ContinueLine(std::string_view text) {
     if (lines_.empty()) {
         AddLine(text);
         return;
     }
     lines_.back() += text;
+    unshownContinues_ = true;
+    Pending(text);
+}
+
+void TFlog::Pending(std::string_view text) {
+    if (IsPlainAscii(text)) {
+        unshown_ += QLatin1String(text.data(), static_cast<qsizetype>(text.size()));
+    } else {
+        // Each text decoded on its own, as the text box took it. The box takes
+        // "\r\n" and a lone "\r" as one line break each, within one insertion:
+        // joined to the next text, a "\r" must not meet its "\n".
+        QString decoded = FromBytes(text);
+        decoded.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        decoded.replace(QChar('\r'), QChar('\n'));
+        unshown_ += decoded;
+    }
+    if (!showTimer_->isActive()) showTimer_->start();
+}
+
+void TFlog::ShowPending() {
+    if (unshown_.isEmpty()) return;
+    QScrollBar& bar = *Clog->verticalScrollBar();
+    const bool atBottom = bar.value() == bar.maximum();
+    // One insertion, whose lines the text box lays out only as they are shown.
     QTextCursor end(Clog->document());
     end.movePosition(QTextCursor::End);
-    end.insertText(FromBytes(text));
-    Clog->verticalScrollBar()->setValue(Clog->verticalScrollBar()->maximum());
+    end.insertText(unshown_);
+    if (atBottom || unshownContinues_) bar.setValue(bar.maximum());
+    unshown_.clear();
+    unshownContinues_ = false;
 }
 
 void TFlog::ClearLines() {
     lines_.clear();
+    unshown_.clear();
+    unshownContinues_ = false;
     Clog->clear();
 }
 
 void TFlog::RepaintNow() {
+    if (sinceShown_.isValid() && sinceShown_.elapsed() < kShowInterval) return;
+    ShowPending();
     Clog->viewport()->repaint();
+    sinceShown_.start();
 }

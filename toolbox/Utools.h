@@ -9,6 +9,7 @@
 class QWidget;
 class StringList;
 class TextFileReader;
+class TextLines;
 
 // ---- Text tools --------------------------------------------------------------
 // Texts are bytes; positions count bytes from 1 and are clamped, never failing.
@@ -32,6 +33,9 @@ void RemoveBlanks(std::string& text);
 // Strips leading spaces, then leading backspaces, then trailing spaces, then
 // trailing backspaces: four passes, each once.
 std::string TrimEnds(std::string_view text);
+// Strips blanks and control characters, every byte from 0 to 32, from both
+// ends: what the settings store strips from each line it reads.
+std::string_view StripControls(std::string_view text);
 
 struct FoundLine {
     bool found = false;
@@ -40,6 +44,8 @@ struct FoundLine {
 };
 // Reads lines until one contains What; the file is left at the line after it.
 FoundLine ReadTillFound(TextFileReader& file, std::string_view what);
+// The same search over a text in memory.
+FoundLine ReadTillFound(TextLines& text, std::string_view what);
 
 // The number written in Extended Arabic-Indic digits (UTF-8), with an optional
 // leading "-". Malformed text gives 0 and a log line. Beyond the 32-bit range
@@ -62,11 +68,14 @@ enum AddressKind : int { InvalidAddress = 0, WebAddress = 1, MailAddress = 2 };
 // Returns the AddressKind.
 int TrimWebAddress(std::string& address);
 
-// Moves an http or https Address onto Base: Base followed by the address's
-// path (lower-cased, without its leading "/"). An address that already begins
-// with Base (ignoring the case of A to Z) keeps what follows Base, lower-cased.
-// False, with Address unchanged and a log line, for any other address.
-bool RebaseAddress(const std::string& base, std::string& address);
+// Moves an http or https Address, stored under the site address From, onto the
+// site address Base: Base followed by the address's path (lower-cased, without
+// its leading "/"). A path that begins with From's own path keeps only what
+// follows it, or else, one that begins with Base's path; an empty From stands
+// for Base. So a link keeps one copy of the site's path whatever scheme or host
+// it was stored under. False, with Address unchanged and a log line, for any
+// other address.
+bool RebaseAddress(const std::string& base, std::string& address, std::string_view from = {});
 
 // The mail address of a mail link's text: cut before its first "?"; the empty
 // text when no "@" remains.

@@ -112,7 +112,31 @@ int TrimWebAddress(std::string& address) {
     return WebAddress;
 }
 
-bool RebaseAddress(const std::string& base, std::string& address) {
+namespace {
+
+// The path of a site address after its host, without the leading "/": "x/" for
+// "http://s.example/x/"; empty when the address has no path or no scheme.
+std::string_view SitePath(std::string_view siteAddress) {
+    const std::size_t scheme = siteAddress.find("://");
+    if (scheme == std::string_view::npos) return {};
+    const std::size_t slash = siteAddress.find('/', scheme + 3);
+    return slash == std::string_view::npos ? std::string_view{} : siteAddress.substr(slash + 1);
+}
+
+// Takes the path of Site off the front of Path, ignoring the case of A to Z;
+// false when Site has no path or Path does not begin with it.
+bool DropSitePath(std::string_view& path, std::string_view site) {
+    const std::string_view sitePath = SitePath(site);
+    if (sitePath.empty() || path.size() < sitePath.size() ||
+        !SameTextFolded(path.substr(0, sitePath.size()), sitePath))
+        return false;
+    path.remove_prefix(sitePath.size());
+    return true;
+}
+
+}  // namespace
+
+bool RebaseAddress(const std::string& base, std::string& address, std::string_view from) {
     const std::string lower = LowerCase(address);
     std::string rest;
     if (StartsWith(kHttp, lower))
@@ -123,15 +147,14 @@ bool RebaseAddress(const std::string& base, std::string& address) {
         Log->AddFmt("MVelkaro.setaddress(): Problem changing %s to %s!", {address, base}, 1);
         return false;
     }
-    // An address already on Base keeps what follows Base: with a base that has
-    // a path of its own, taking everything after the host would put that path
-    // in front of itself again at every start.
-    if (lower.size() >= base.size() &&
-        SameTextFolded(std::string_view(lower).substr(0, base.size()), base)) {
-        address = base + lower.substr(base.size());
-        return true;
-    }
-    address = base + CopyTillEndS(rest, "/");
+    // The site's own path belongs to the site address, not to the link: left in
+    // the link's path it would follow the new address's path a second time,
+    // whatever scheme or host the link was stored under.
+    const std::string afterHost = CopyTillEndS(rest, "/");
+    std::string_view path = afterHost;
+    if (!DropSitePath(path, from.empty() ? std::string_view(base) : from)) DropSitePath(path, base);
+    address = base;
+    address += path;
     return true;
 }
 

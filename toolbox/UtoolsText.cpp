@@ -6,6 +6,7 @@
 #include "Utools.h"
 #include "platform/StringList.h"
 #include "platform/TextFile.h"
+#include "platform/TextLines.h"
 #include "platform/TextPositions.h"
 
 std::string CopyFromTo(std::string_view text, int from, int to) {
@@ -71,17 +72,42 @@ std::string TrimEnds(std::string_view text) {
     return std::string(text);
 }
 
-FoundLine ReadTillFound(TextFileReader& file, std::string_view what) {
+std::string_view StripControls(std::string_view text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
+    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
+    return text.substr(begin, end - begin);
+}
+
+namespace {
+
+// The search of both line readers. Lines are looked at in place; only the one
+// that is returned is copied.
+template <class Lines>
+FoundLine ReadTillFoundIn(Lines& lines, std::string_view what) {
     FoundLine result;
-    while (!file.Eof()) {
-        result.line = file.ReadLine();
-        result.pos = Pos(what, result.line);
+    std::string_view line;
+    while (!lines.Eof()) {
+        line = lines.ReadLineInPlace();
+        result.pos = Pos(what, line);
         if (result.pos > 0) {
             result.found = true;
             break;
         }
     }
+    result.line = line;
     return result;
+}
+
+}  // namespace
+
+FoundLine ReadTillFound(TextFileReader& file, std::string_view what) {
+    return ReadTillFoundIn(file, what);
+}
+
+FoundLine ReadTillFound(TextLines& text, std::string_view what) {
+    return ReadTillFoundIn(text, what);
 }
 
 std::int32_t unicode2num(std::string_view text) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/MainSequence.h"
+#include "engine/MemberPageScan.h"
 #include "engine/UPageRing.h"
 #include "engine/UQuandelorLinks.h"
 #include "engine/UVelkaro.h"
@@ -158,7 +159,7 @@ int Scan(MVelkaro& engine, const std::vector<std::string>& arguments) {
     }
     SetAddressFromSettings(engine);
     StringList found;
-    engine.ScanPage(fileName, found);
+    ScanMemberPageFile(fileName, engine.Address, found);
     PrintLines(found);
     return 0;
 }

@@ -344,6 +344,9 @@ void TFBrowser::UpdateInfo() {
 
 void TFBrowser::EnableControls(bool value) {
     for (QWidget* page : Pages) page->setEnabled(value);
+    // The tabs and the control's keys go with it: a switch of pages during a
+    // refresh would take a link out of the lists that the refresh is filling.
+    ThePages->setEnabled(value);
     for (QObject* component : components_)
         if (std::strcmp(component->metaObject()->className(), "TSpeedButton") == 0)
             static_cast<QWidget*>(component)->setEnabled(value);
@@ -359,15 +362,22 @@ void TFBrowser::EnableControls(bool value) {
 void TFBrowser::BRefreshClick() {
     EnableControls(false);
     refreshing_ = true;
+    // Clicks and keys that came since the progress window last took them
+    // (during the last download or parse) still meet the controls switched
+    // off: they are dropped, not taken once the controls are back.
+    const auto endRefresh = [this] {
+        QCoreApplication::processEvents();
+        refreshing_ = false;
+    };
     try {
         Engine->RefreshAll();
     } catch (...) {
         // The error is reported, and the window must stay usable after it.
-        refreshing_ = false;
+        endRefresh();
         EnableControls(true);
         throw;
     }
-    refreshing_ = false;
+    endRefresh();
     if (closeAfterRefresh_) return;  // the pages would load only to be closed
     EnableControls(true);
     FillPages();

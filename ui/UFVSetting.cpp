@@ -163,6 +163,13 @@ std::optional<std::string> Ask(const char* caption, const char* prompt) {
     return answer.text;
 }
 
+// The member ID an entered text stands for: stripped as the settings file's
+// reading strips it, so that the ID written is the one read back at the next
+// start and the member still finds its own section.
+std::string MemberID(std::string_view entered) {
+    return std::string(StripControls(entered));
+}
+
 // What a site is listed by: its host key. Whatever is not taken for a web
 // address is listed in the cleaned form it is left in.
 std::string SiteKey(std::string text) {
@@ -223,7 +230,7 @@ void TFVSetting::CUsersClick() {
 void TFVSetting::CAddClick() {
     const std::optional<std::string> entered = Ask("New User", "Enter the new user ID...");
     if (!entered) return;
-    const std::string id = TrimEnds(*entered);
+    const std::string id = MemberID(*entered);
     if (Engine->Users->Find(id)) {
         Refuse();
         SelectUser(Engine->Users->IndexOf(id));
@@ -257,7 +264,7 @@ void TFVSetting::CDownClick() {
 void TFVSetting::CFindClick() {
     const std::optional<std::string> entered = Ask("User Name", "Enter user...'s ID");
     if (!entered) return;
-    const std::string id = TrimEnds(*entered);
+    const std::string id = MemberID(*entered);
     if (Engine->Users->Find(id))
         SelectUser(Engine->Users->IndexOf(id));
     else

@@ -1,23 +1,33 @@
 #include "RatioMain.h"
 
-#include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <map>
 
 namespace {
 
-// The console table as usual, plus the time per iteration of every benchmark.
+struct Figure {
+    double seconds;  // per iteration
+    benchmark::IterationCount iterations;
+};
+
+// The console table as usual, plus the time per iteration of every benchmark,
+// under its full name and under its name without its settings.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                seconds[run.benchmark_name()] =
-                    run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(run.time_unit);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            const Figure figure{
+                run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(run.time_unit),
+                run.iterations};
+            figures[run.benchmark_name()] = figure;
+            std::string plain = run.run_name.function_name;
+            if (!run.run_name.args.empty()) plain += "/" + run.run_name.args;
+            figures[plain] = figure;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> seconds;
+    std::map<std::string, Figure> figures;
 };
 
 }  // namespace
@@ -29,10 +39,15 @@ int RunBenchmarksWithRatios(int argc, char** argv, const std::vector<BenchRatio>
     benchmark::Shutdown();
     std::printf("\n");
     for (const BenchRatio& ratio : ratios) {
-        const auto top = reporter.seconds.find(ratio.numerator);
-        const auto bottom = reporter.seconds.find(ratio.denominator);
-        if (top == reporter.seconds.end() || bottom == reporter.seconds.end()) continue;
-        const double value = top->second / bottom->second;
+        const auto top = reporter.figures.find(ratio.numerator);
+        const auto bottom = reporter.figures.find(ratio.denominator);
+        if (top == reporter.figures.end() || bottom == reporter.figures.end()) continue;
+        if (top->second.iterations < 2 || bottom->second.iterations < 2) {
+            std::printf("ratio %s / %s not printed: a single iteration is no stable figure\n",
+                        ratio.numerator.c_str(), ratio.denominator.c_str());
+            continue;
+        }
+        const double value = top->second.seconds / bottom->second.seconds;
         std::printf("ratio %s / %s = %.2f (target: at most %.1f) %s\n", ratio.numerator.c_str(),
                     ratio.denominator.c_str(), value, ratio.target,
                     value <= ratio.target ? "met" : "MISSED");

@@ -6,6 +6,7 @@
 #include "engine/UQuandelorLinks.h"
 #include "platform/Errors.h"
 #include "testkit/LogCapture.h"
+#include "testkit/SitePages.h"
 #include "testkit/TempFolder.h"
 
 namespace {
@@ -14,8 +15,10 @@ using Lines = std::vector<std::string>;
 
 const std::string kSite = "http://quandelor.invalid/";
 
+const std::string kListings = std::string(VELKARO_FIXTURES) + "listing/";
+
 std::string Listing(const std::string& name) {
-    return std::string(VELKARO_FIXTURES) + "listing/" + name + ".html";
+    return kListings + name + ".html";
 }
 
 auto Fields(const MQuandelorLink& l) {
@@ -207,57 +210,29 @@ TEST(LinkListParse, ItemWithoutTitleMarkerMergesWithTheNextItem) {
     EXPECT_EQ(merged.Permalink, kSite + "permlink/2009/3/3/50502");
 }
 
-struct BrokenItem {
-    std::string fixture;
-    int error;
-    int failingLine;  // the line of the page whose test fails; 0 when the page ends first
-};
-
-void PrintTo(const BrokenItem& c, std::ostream* out) {
-    *out << c.fixture;
-}
-
-std::string TestName(const testing::TestParamInfo<BrokenItem>& info) {
-    std::string name = info.param.fixture;
+// The pages with a broken item, each named by what is broken in it.
+std::string TestName(const testing::TestParamInfo<BrokenListingPage>& info) {
+    std::string name = info.param.name;
     for (char& c : name)
         if (c == '-') c = '_';
     return name;
 }
 
-const BrokenItem kBrokenItems[] = {
-    {"err-01-page-ends-before-votes", 1, 0},
-    {"err-02-no-quote-after-votes-id", 2, 46},
-    {"err-03-no-href", 3, 53},
-    {"err-04-one-href", 4, 53},
-    {"err-05-target-not-closed", 5, 53},
-    {"err-06-no-closing-span", 6, 56},
-    {"err-07-one-closing-span", 7, 56},
-    {"err-08-no-blank-after-hits", 8, 56},
-    {"err-09-language-icon-without-src", 9, 59},
-    {"err-10-language-icon-without-question-mark", 10, 59},
-    {"err-11-media-icon-without-src", 11, 60},
-    {"err-12-media-icon-without-question-mark", 12, 60},
-    {"err-13-member-link-not-closed", 13, 70},
-    {"err-14-no-category-marker", 14, 71},
-    {"err-16-no-quote-after-category", 16, 71},
-    {"err-17-no-quote-in-permalink-line", 17, 74},
-    {"err-18-one-quote-in-permalink-line", 18, 74},
-    {"err-19-no-slash-after-first-segment", 19, 74},
-    {"err-19-no-slash-after-year", 19, 74},
-    {"err-20-no-slash-after-month", 20, 74},
-    {"err-21-no-slash-after-day", 21, 74},
-};
+const std::vector<BrokenListingPage> kBrokenPages = BrokenListingPages();
 
-class LinkListBrokenItem : public testing::TestWithParam<BrokenItem> {};
+class LinkListBrokenItem : public testing::TestWithParam<BrokenListingPage> {};
 
-// Each fixture holds a well-formed item, the broken one, and another
-// well-formed item (the page that ends inside an item has no third).
+// Each page holds a well-formed item, the broken one, and another well-formed
+// item (the page that ends inside an item has no third).
 TEST_P(LinkListBrokenItem, IsDroppedWithItsErrorAndTheParseGoesOn) {
-    const BrokenItem& c = GetParam();
+    const BrokenListingPage& c = GetParam();
+    ScratchFolder folder;
+    const std::string page = folder / "temp.html";
+    WriteWholeFile(page, c.html);
     LogCapture log(1);
     MQuandelorLinks links;
-    EXPECT_TRUE(links.Parse(Listing(c.fixture), kSite));
-    const bool endsInside = c.error == 1;
+    EXPECT_TRUE(links.Parse(page, kSite));
+    const bool endsInside = c.failingLine == 0;
     const std::vector<std::string> kept =
         endsInside ? std::vector<std::string>{"48201"} : std::vector<std::string>{"48201", "48203"};
     EXPECT_EQ(Ids(links), kept);
@@ -265,12 +240,11 @@ TEST_P(LinkListBrokenItem, IsDroppedWithItsErrorAndTheParseGoesOn) {
     EXPECT_EQ(log.Lines(), Lines{">Parse>Err " + std::to_string(c.error) + ">" + count + " links"});
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryError, LinkListBrokenItem, testing::ValuesIn(kBrokenItems), TestName);
+INSTANTIATE_TEST_SUITE_P(EveryError, LinkListBrokenItem, testing::ValuesIn(kBrokenPages), TestName);
 
-// The page of Fixture up to and including its line LastLine, then the page's
-// last item, so that this item's start line comes right after LastLine.
-std::string CutAfterLine(const std::string& fixture, int lastLine) {
-    const std::string page = ReadWholeFile(Listing(fixture));
+// The page up to and including its line LastLine, then the page's last item,
+// so that this item's start line comes right after LastLine.
+std::string CutAfterLine(const std::string& page, int lastLine) {
     std::size_t end = 0;
     for (int line = 0; line < lastLine; ++line) end = page.find('\n', end) + 1;
     return page.substr(0, end) + page.substr(page.rfind(R"(<div class="link-item">)"));
@@ -281,21 +255,17 @@ class LinkListItemAfterBrokenOne : public LinkListBrokenItem {};
 // A dropped item has read nothing past the line that broke it: the search for
 // the next item starts on the line right after that one.
 TEST_P(LinkListItemAfterBrokenOne, MayStartRightAfterTheFailingLine) {
-    const BrokenItem& c = GetParam();
-    ScratchFolder folder;
-    const std::string page = folder / "temp.html";
-    WriteWholeFile(page, CutAfterLine(c.fixture, c.failingLine));
+    const BrokenListingPage& c = GetParam();
     LogCapture log(1);
     MQuandelorLinks links;
-    EXPECT_TRUE(links.Parse(page, kSite));
+    links.ParseText(CutAfterLine(c.html, c.failingLine), kSite);
     EXPECT_EQ(Ids(links), (std::vector<std::string>{"48201", "48203"}));
-    EXPECT_EQ(log.Lines(), Lines{">Parse>Err " + std::to_string(c.error) + ">2 links"});
+    EXPECT_EQ(log.Lines(), Lines{">Err " + std::to_string(c.error) + ">2 links"});
 }
 
 // Every error but the first, whose page ends inside the broken item.
 INSTANTIATE_TEST_SUITE_P(EveryErrorInsideThePage, LinkListItemAfterBrokenOne,
-                         testing::ValuesIn(std::begin(kBrokenItems) + 1, std::end(kBrokenItems)),
-                         TestName);
+                         testing::ValuesIn(kBrokenPages.begin() + 1, kBrokenPages.end()), TestName);
 
 TEST(LinkListParse, DatePartThatIsNoNumberEndsTheParseKeepingEarlierRecords) {
     const std::string file = Listing("date-not-a-number");
@@ -323,6 +293,70 @@ TEST(LinkListParse, EachDatePartIsConvertedBeforeTheNextSlashIsSought) {
     MQuandelorLinks links;
     EXPECT_THROW(links.Parse(page, kSite), EConvertError);
     EXPECT_EQ(Ids(links), std::vector<std::string>{"48201"});
+}
+
+// ---- A page in memory ----------------------------------------------------------
+
+// What one parse left: the records, the log at level 2 from the first item on,
+// and the message of the error that ended it.
+struct ParseOutcome {
+    std::vector<decltype(Fields(MQuandelorLink()))> records;
+    Lines log;
+    std::string error;
+
+    bool operator==(const ParseOutcome&) const = default;
+};
+
+void PrintTo(const ParseOutcome& outcome, std::ostream* out) {
+    *out << outcome.records.size() << " records, error \"" << outcome.error << "\", log:";
+    for (const std::string& line : outcome.log) *out << "\n  " << line;
+}
+
+// Parse runs the parse on a list that holds a record from before; Head is the text that it writes
+// before the first item, which is taken off the log so that a parse of the file and one of its text
+// compare.
+template <class Parse>
+ParseOutcome Outcome(const std::string& head, Parse parse) {
+    ParseOutcome outcome;
+    LogCapture log(2);
+    MQuandelorLinks links;
+    links.AddNew()->ID = "from before";
+    try {
+        parse(links);
+    } catch (const EConvertError& error) {
+        outcome.error = error.Message();
+    }
+    for (int i = 1; i <= links.Count(); ++i) outcome.records.push_back(Fields(*links.GetLink(i)));
+    outcome.log = log.Lines();
+    if (outcome.log.size() > 1 && outcome.log[1].starts_with(head))
+        outcome.log[1].erase(0, head.size());
+    return outcome;
+}
+
+// Every listing page of the tests, each broken page among them, parsed from its
+// file and from its text: the same records, log lines and errors, the file's
+// error naming the file.
+TEST(LinkListParseText, GivesWhatTheParseOfTheFileGives) {
+    ScratchFolder folder;
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(kListings))
+        files.push_back(entry.path().string());
+    for (const BrokenListingPage& page : kBrokenPages) {
+        files.push_back(folder / (page.name + ".html"));
+        WriteWholeFile(files.back(), page.html);
+    }
+    ASSERT_GT(files.size(), kBrokenPages.size());
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        const ParseOutcome fromFile =
+            Outcome("Parsing " + file, [&](MQuandelorLinks& links) { links.Parse(file, kSite); });
+        ParseOutcome fromText = Outcome("Page", [&](MQuandelorLinks& links) {
+            Log->Add("Page", 1);
+            links.ParseText(ReadWholeFile(file), kSite);
+        });
+        if (!fromText.error.empty()) fromText.error += "\nin file \"" + file + "\"";
+        EXPECT_EQ(fromText, fromFile);
+    }
 }
 
 }  // namespace

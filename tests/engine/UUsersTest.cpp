@@ -85,6 +85,16 @@ TEST_F(MemberList, IndexOfFindsTheFirstIdEqualIgnoringTheCaseOfAToZ) {
     NewLogLines();
 }
 
+// Every ID that Find would refuse as already followed, beside the members
+// already there and the IDs before it, is skipped; the rest keep their order.
+TEST_F(MemberList, AddEachSkipsAnIdThatAMemberAlreadyHas) {
+    Follow({"olaf"});
+    users_.AddEach({"pia", "OLAF", "Pia", "\xc3\xa9lise", "\xc3\x89lise", "", "bob", "", "PIA"});
+    EXPECT_EQ(Ids(), (Lines{"olaf", "pia", "\xc3\xa9lise", "\xc3\x89lise", "", "bob"}));
+    for (const std::string& id : Ids()) EXPECT_EQ(users_.Find(id)->ID, id);
+    EXPECT_EQ(users_.GetUser(2)->Engine, users_.Engine);
+}
+
 TEST_F(MemberList, RemoveLinkLogsEachMemberThatLostAnEntry) {
     Follow({"p", "q", "r"});
     users_.GetUser(1)->Links = {"http://q.invalid/a", "http://q.invalid/b"};

@@ -2,7 +2,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <vector>
 
@@ -54,6 +57,17 @@ TEST_P(WriteFileAtomic, ANewFileGetsTheRightsOfAnyNewFile) {
               std::filesystem::perms(0644));
 }
 
+// The message of the EInOutError that Write raises; empty when none is raised.
+std::string WriteError(const std::function<void()>& write) {
+    try {
+        write();
+    } catch (const EInOutError& error) {
+        return error.Message();
+    }
+    return "";
+}
+
+// A failed write names the file and gives the system's reason.
 TEST_P(WriteFileAtomic, FailedWriteLeavesTheEarlierFileIntact) {
     ScratchFolder folder;
     WriteWholeFile(folder / "f.txt", "earlier");
@@ -62,7 +76,8 @@ TEST_P(WriteFileAtomic, FailedWriteLeavesTheEarlierFileIntact) {
         SCOPED_TRACE(size);
         {
             DiskFull full(1000);
-            EXPECT_THROW(Write(folder / "f.txt", std::string(size, 'x')), EInOutError);
+            EXPECT_EQ(WriteError([&] { Write(folder / "f.txt", std::string(size, 'x')); }),
+                      "Cannot write file \"" + folder / "f.txt\". " + std::strerror(EFBIG));
         }
         EXPECT_EQ(ReadWholeFile(folder / "f.txt"), "earlier");
         EXPECT_EQ(EntriesIn(folder.Path()), 1u);  // no temporary file left behind
@@ -83,7 +98,8 @@ TEST_P(WriteFileAtomic, AWriterNotCommittedLeavesTheEarlierFile) {
 TEST_P(WriteFileAtomic, WhatCannotBeCreatedRaises) {
     ScratchFolder folder;
     std::filesystem::create_directory(folder / "folder");
-    EXPECT_THROW(Write(folder / "missing/f.txt", "x"), EInOutError);
+    EXPECT_EQ(WriteError([&] { Write(folder / "missing/f.txt", "x"); }),
+              "Cannot create file \"" + folder / "missing/f.txt\". " + std::strerror(ENOENT));
     EXPECT_THROW(Write(folder / "folder", "x"), EInOutError);
     EXPECT_TRUE(std::filesystem::is_directory(folder / "folder"));
     EXPECT_EQ(EntriesIn(folder.Path()), 1u);

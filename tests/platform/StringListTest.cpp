@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <random>
 
 #include "platform/Errors.h"
@@ -139,6 +141,10 @@ TEST(StringList, LoadSplitsAtEveryKindOfLineEnd) {
         {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},
         {"a\n\nb\r\n\r\n", {"a", "", "b", ""}},
         {"\n", {""}},
+        {"\xEF\xBB\xBF"
+         "a\r\n\xEF\xBB\xBF\r\n",
+         {"a", "\xEF\xBB\xBF"}},  // a mark only at the start
+        {"\xEF\xBB\xBF", {}},
     };
     for (const auto& c : cases) {
         WriteWholeFile(folder / "list.txt", c.content);
@@ -167,7 +173,13 @@ TEST(StringList, SaveWritesCrLfAfterEveryLineAndReadsBack) {
 TEST(StringList, FileErrorsRaiseInOutErrors) {
     ScratchFolder folder;
     StringList list{"x"};
-    EXPECT_THROW(list.LoadFromFile(folder / "missing.txt"), EInOutError);
+    try {
+        list.LoadFromFile(folder / "missing.txt");
+        ADD_FAILURE() << "no error";
+    } catch (const EInOutError& error) {
+        EXPECT_EQ(error.Message(),
+                  "Cannot open file \"" + folder / "missing.txt\". " + std::strerror(ENOENT));
+    }
     EXPECT_THROW(list.SaveToFile(folder / "no-such-folder/list.txt"), EInOutError);
     EXPECT_EQ(list.Count(), 1);
 }

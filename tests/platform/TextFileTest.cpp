@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
 #include "platform/Errors.h"
 #include "platform/TextFile.h"
+#include "platform/TextLines.h"
 #include "testkit/TempFolder.h"
 
 namespace {
@@ -34,9 +40,86 @@ TEST(TextFileReader, EmptyFileIsAtItsEnd) {
     EXPECT_TRUE(file.Eof());
 }
 
-TEST(TextFileReader, MissingFileRaises) {
+// A mark that an editor put before the first line is no part of it.
+TEST(TextFileReader, SkipsAByteOrderMarkAtTheStartOnly) {
     ScratchFolder folder;
-    EXPECT_THROW(TextFileReader(folder / "missing.txt"), EInOutError);
+    const struct {
+        std::string content;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"\xEF\xBB\xBF[s]\r\nk=\xEF\xBB\xBFv\r\n", {"[s]", "k=\xEF\xBB\xBFv"}},
+        {"\xEF\xBB\xBF", {}},
+        {"\xEF\xBB\xBF\xEF\xBB\xBFx", {"\xEF\xBB\xBFx"}},
+        {"\xEF\xBBx", {"\xEF\xBBx"}},
+        {"\xEF\xBB", {"\xEF\xBB"}},
+    };
+    for (const auto& c : cases) {
+        WriteWholeFile(folder / "f.txt", c.content);
+        TextFileReader file(folder / "f.txt");
+        std::vector<std::string> lines;
+        while (!file.Eof()) lines.push_back(file.ReadLine());
+        EXPECT_EQ(lines, c.lines) << c.content;
+    }
+}
+
+// The user learns why a file cannot be read, not only that it cannot.
+TEST(TextFileReader, FilesThatCannotBeReadRaiseWithTheSystemsReason) {
+    ScratchFolder folder;
+    std::filesystem::create_directory(folder / "folder");
+    const struct {
+        std::function<void()> read;
+        std::string message;
+    } cases[] = {
+        {[&] { TextFileReader file(folder / "missing.txt"); },
+         "Cannot open file \"" + folder / "missing.txt\". " + std::strerror(ENOENT)},
+        {[&] { ReadFileBytes(folder / "missing.txt"); },
+         "Cannot open file \"" + folder / "missing.txt\". " + std::strerror(ENOENT)},
+        {[&] { TextFileReader(folder / "folder").Eof(); },
+         "Cannot read file \"" + folder / "folder\". " + std::strerror(EISDIR)},
+        {[&] { ReadFileBytes(folder / "folder"); },
+         "Cannot read file \"" + folder / "folder\". " + std::strerror(EISDIR)},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.read();
+            ADD_FAILURE() << "no error for " << c.message;
+        } catch (const EInOutError& error) {
+            EXPECT_EQ(error.Message(), c.message);
+        }
+    }
+}
+
+// Every line that Reader gives, and one more read past the end.
+template <class Reader>
+std::vector<std::string> AllLines(Reader& reader) {
+    std::vector<std::string> lines;
+    while (!reader.Eof()) lines.push_back(reader.ReadLine());
+    lines.push_back(reader.ReadLine());
+    return lines;
+}
+
+// A text in memory reads as the same text in a file does.
+TEST(TextLines, ReadsTheLinesThatTheFileReaderReads) {
+    ScratchFolder folder;
+    const std::string texts[] = {
+        "",
+        "one line",
+        "one\r\ntwo\n\nthree\rstill three\nlast",
+        "\n\n",
+        "ends in a line end\r\n",
+        "a CR at the very end\r",
+        "two CRs\r\r\nline",
+        "\r\n",
+        std::string(100000, 'x') + "\r\n" + std::string(70000, 'y'),
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 40));
+        WriteWholeFile(folder / "f.txt", text);
+        TextFileReader file(folder / "f.txt");
+        TextLines lines(text);
+        EXPECT_EQ(AllLines(lines), AllLines(file));
+        EXPECT_TRUE(lines.Eof());
+    }
 }
 
 }  // namespace

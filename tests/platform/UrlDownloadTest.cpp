@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <vector>
 
 #include "platform/Errors.h"
 #include "platform/UrlDownload.h"
@@ -123,6 +126,42 @@ TEST_F(UrlDownloadTest, AServerSlowerThanTheTimeOutFails) {
     EXPECT_THAT(downloader_.ErrorDetail(), HasSubstr("timed out"));
 
     // The downloader is not spoiled by the failure.
+    downloader_.Download(site_.Url("/page.htm"), Target());
+    EXPECT_EQ(ReadWholeFile(Target()), "<html>page</html>");
+}
+
+// A page that is slow to come: the handler runs again and again while the
+// download waits for it, and the page arrives all the same.
+TEST_F(UrlDownloadTest, TheWaitHandlerRunsWhileADownloadWaits) {
+    site_.Slow("/slow", 2500ms, "late");
+    std::vector<std::chrono::steady_clock::time_point> calls;
+    downloader_.SetWaitHandler([&] { calls.push_back(std::chrono::steady_clock::now()); });
+
+    const auto start = std::chrono::steady_clock::now();
+    downloader_.Download(site_.Url("/slow"), Target());
+    const auto end = std::chrono::steady_clock::now();
+    EXPECT_EQ(ReadWholeFile(Target()), "late");
+    ASSERT_FALSE(calls.empty());
+    // Calls come all through the wait, not only at its ends.
+    const auto middle = start + (end - start) / 2;
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
+                            [&](auto call) { return call > start + 500ms && call < middle; }));
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
+                            [&](auto call) { return call > middle && call < end - 500ms; }));
+}
+
+// An error of the handler ends the download at once and reaches the caller as
+// it was raised; the earlier target stays, and the next download goes well.
+TEST_F(UrlDownloadTest, AnErrorOfTheWaitHandlerEndsTheDownloadAndPassesOn) {
+    site_.Slow("/slow", 2500ms, "late");
+    WriteWholeFile(Target(), "earlier");
+    struct Interrupted {};
+    downloader_.SetWaitHandler([] { throw Interrupted{}; });
+    EXPECT_THROW(downloader_.Download(site_.Url("/slow"), Target()), Interrupted);
+    EXPECT_EQ(ReadWholeFile(Target()), "earlier");
+    EXPECT_EQ(EntriesIn(folder_.Path()), 1u);
+
+    downloader_.SetWaitHandler(nullptr);
     downloader_.Download(site_.Url("/page.htm"), Target());
     EXPECT_EQ(ReadWholeFile(Target()), "<html>page</html>");
 }

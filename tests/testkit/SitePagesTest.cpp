@@ -2,17 +2,16 @@
 // scan, which give back what each item was made with.
 #include <gtest/gtest.h>
 
+#include "engine/MemberPageScan.h"
 #include "engine/UQuandelorLinks.h"
-#include "engine/UVelkaro.h"
+#include "platform/StringList.h"
 #include "testkit/SitePages.h"
-#include "testkit/TempFolder.h"
 
 namespace {
 
 const std::string kSite = "http://quandelor.invalid/";
 
 TEST(SitePages, AListingPageGivesBackEveryItem) {
-    ScratchFolder folder;
     const std::vector<ListingItem> items{
         {.id = 58, .site = "www.books.invalid", .votes = 12, .hits = 3405, .member = "arash"},
         {.id = 3,
@@ -28,10 +27,8 @@ TEST(SitePages, AListingPageGivesBackEveryItem) {
     };
     std::string html;
     for (const ListingItem& item : items) html += ListingItemHtml(item);
-    WriteWholeFile(folder / "listing.html", SitePage("Recent links", html));
-
     MQuandelorLinks links;
-    ASSERT_TRUE(links.Parse(folder / "listing.html", kSite));
+    links.ParseText(SitePage("Recent links", html), kSite);
     ASSERT_EQ(links.Count(), 4);
     struct Expected {
         const char* id;
@@ -68,15 +65,10 @@ TEST(SitePages, AListingPageGivesBackEveryItem) {
 }
 
 TEST(SitePages, AMemberPageGivesBackEveryPermalinkInOrder) {
-    ScratchFolder folder;
     std::string html;
     for (int id : {90, 89, 61}) html += MemberItemHtml({.id = id, .votes = id, .hits = 2 * id});
-    WriteWholeFile(folder / "member.html", SitePage("arash - submitted links", html));
-
-    MVelkaro engine;
-    engine.Address = kSite;
     StringList found;
-    engine.ScanPage(folder / "member.html", found);
+    ScanMemberPage(SitePage("arash - submitted links", html), kSite, found);
     EXPECT_EQ(found.Items(), (std::vector<std::string>{kSite + "permlink/2009/4/7/90",
                                                        kSite + "permlink/2009/4/6/89",
                                                        kSite + "permlink/2009/4/6/61"}));

@@ -111,7 +111,7 @@ TEST_F(AssignmentList, AnEmptyKeyMatchesTheEmptyTextExactlyAndEveryTextAsAPrefix
     std::string text;
     EXPECT_TRUE(list.Lookup(text));
     EXPECT_EQ(text, "fortherest");
-    text = "z";
+    text = 'z';
     EXPECT_FALSE(list.Lookup(text));
     EXPECT_TRUE(list.LookupPrefix(text));
     EXPECT_EQ(text, "fortherest");

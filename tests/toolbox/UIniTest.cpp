@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 #include "platform/AsciiCase.h"
@@ -18,8 +20,9 @@ protected:
         store_.LoadFromFile(folder_ / "test.ini");
         return store_;
     }
-    std::string Saved() {
-        store_.SaveToFile(folder_ / "saved.ini");
+    std::string Saved() { return Saved(store_); }
+    std::string Saved(const Mini& store) {
+        store.SaveToFile(folder_ / "saved.ini");
         return ReadWholeFile(folder_ / "saved.ini");
     }
 
@@ -137,6 +140,14 @@ TEST_F(IniFile, TextListsAreACountAndNumberedItems) {
         Saved(),
         "[sec]\r\nold_count=2\r\nold_s1=p\r\nold_s2=\r\nold_s3=z\r\nold_s4=v\r\nold_s5=w\r\n\r\n");
 
+    // Items already there, out of order or twice, take the new values in the
+    // first key of their name; the others are appended in order.
+    Load("[s]\nl_s2=two\nl_s2=again\nl_s02=zero\nl_s5=five\n");
+    store_.WriteStrings("S", "L", StringList{"a", "b", "c"});
+    EXPECT_EQ(Saved(),
+              "[s]\r\nl_s2=b\r\nl_s2=again\r\nl_s02=zero\r\nl_s5=five\r\nl_count=3\r\nl_s1=a\r\n"
+              "l_s3=c\r\n\r\n");
+
     Load("[s]\nl_count=3\nl_s1=first\nl_s3=third\n[t]\nl_count=-1\nl_s1=x\n[u]\nl_count=two\n");
     store_.ReadStrings("s", "l", back);
     EXPECT_EQ(back, (StringList{"first", "", "third"}));
@@ -145,9 +156,12 @@ TEST_F(IniFile, TextListsAreACountAndNumberedItems) {
     EXPECT_THROW(store_.ReadStrings("u", "l", back), EConvertError);
 }
 
-// A count written by hand costs only what the file holds: a list reads up to
-// its highest item present, and never more items than its section has keys.
-TEST_F(IniFile, ACountBeyondTheItemsPresentReadsOnlyAsFarAsTheFileGoes) {
+// A count and item numbers written by hand: every item in the file is read, in
+// the order of its numbers. Missing items below the highest one read as empty
+// texts while the list stays within four times the section's keys plus 64;
+// beyond that only the items present are read, so that a huge number costs
+// only what the file holds.
+TEST_F(IniFile, EveryItemInTheFileIsReadAndGapsAreFilledWithinABound) {
     Load(
         "[a]\nl_count=2147483647\nl_s1=x\nl_s2=y\n"
         "[b]\nl_count=400000000\nl_s1=x\nl_s3=z\n"
@@ -155,23 +169,83 @@ TEST_F(IniFile, ACountBeyondTheItemsPresentReadsOnlyAsFarAsTheFileGoes) {
         "[d]\nl_count=1000\nl_s1=x\nl_s01=zero\nl_s+2=sign\nl_s2x=letter\nl_s999=far\n"
         "[e]\nl_count=2\nl_s1=x\nl_s2=y\nl_s3=z\n"
         "[f]\nL_COUNT=2\nL_S2=Y\n"
-        "[g]\nl_count=7\n");
+        "[g]\nl_count=7\n"
+        "[h]\nl_count=6\nl_s1=a\nl_s6=f\n"
+        "[i]\nl_count=2147483647\nl_s2147483647=zed\n"
+        "[j]\nl_count=100000\nl_s90000=b\nl_s1=a\nl_s5000=c\nl_s90000=second\n"
+        "[k]\nl_count=1000\nl_s72=z\n"
+        "[l]\nl_count=1000\nl_s73=z\n");
+    StringList upTo72;
+    for (int i = 1; i < 72; ++i) upTo72.Add("");
+    upTo72.Add("z");
     const std::pair<const char*, StringList> cases[] = {
-        {"a", {"x", "y"}}, {"b", {"x", "", "z"}},
-        {"c", {"", "y"}},  // three keys: item 10 lies beyond them
-        {"d", {"x"}},      // only what a look-up of an item number finds counts
-        {"e", {"x", "y"}}, {"f", {"", "Y"}},
+        {"a", {"x", "y"}},
+        {"b", {"x", "", "z"}},
+        {"c", {"", "y"}},     // item 10 lies beyond the count
+        {"d", {"x", "far"}},  // only what a look-up of an item number finds counts
+        {"e", {"x", "y"}},    // item 3 lies beyond the count
+        {"f", {"", "Y"}},
         {"g", {}},
+        {"h", {"a", "", "", "", "", "f"}},
+        {"i", {"zed"}},
+        {"j", {"a", "c", "b"}},  // of two keys of one name, the first
+        {"k", upTo72},           // two keys: gaps are filled up to item 72
+        {"l", {"z"}},
     };
     StringList list;
     for (const auto& [section, items] : cases) {
         store_.ReadStrings(section, "l", list);
         EXPECT_EQ(list, items) << section;
     }
-    EXPECT_EQ(store_.ItemsPresent("a", "L_S", 2147483647), 2);
-    EXPECT_EQ(store_.ItemsPresent("a", "l_s", 1), 1);
-    EXPECT_EQ(store_.ItemsPresent("a", "l_s", 0), 0);
-    EXPECT_EQ(store_.ItemsPresent("none", "l_s", 5), 0);
+    store_.ReadItems("h", "L_S", 2, list);
+    EXPECT_EQ(list, (StringList{"a"}));
+    for (const std::int32_t count : {0, -1}) {
+        store_.ReadItems("h", "l_s", count, list);
+        EXPECT_TRUE(list.Empty()) << count;
+    }
+    store_.ReadItems("none", "l_s", 5, list);
+    EXPECT_TRUE(list.Empty());
+}
+
+// Text in memory is read and written as the same text in a file is.
+TEST_F(IniFile, TextInMemoryReadsAndWritesAsAFileDoes) {
+    const std::string longValue(200000, 'v');  // longer than a file's read buffer
+    const std::string contents[] = {
+        "",
+        "\r\n \t\r\n",
+        "\xEF\xBB\xBF[S]\r\nK=v\r\n",
+        "before=x\n[a]\nk= v \r\r\n\n[a]\n=x\n[b",
+        "[s]\r\nk=\xEF\xBB\xBF\r\nlong=" + longValue + "\r\nlast=no line end",
+        "[one]\rk=v\r[two]\r",
+    };
+    for (const std::string& content : contents) {
+        const std::string fromFile = Saved(Load(content));
+        Mini store;
+        store.LoadFromText(content);
+        EXPECT_EQ(store.SaveToText(), fromFile) << content.substr(0, 40);
+        EXPECT_EQ(store.SectionCount(), store_.SectionCount());
+    }
+    EXPECT_EQ(Saved(Load("\xEF\xBB\xBF[S]\r\nK=v\r\n")), "[s]\r\nk=v\r\n\r\n");
+}
+
+// Text read without any of the sections asked for is damage; nothing read,
+// or only blank lines, is not.
+TEST_F(IniFile, TextWithoutAnyOfTheSectionsAskedForIsReportedAsDamaged) {
+    for (const char* content : {"", "\r\n \t\r\n", "[Users]\r\n", "x\r\n[quandelor]\r\n"}) {
+        Load(content);
+        EXPECT_NO_THROW(store_.RequireAnySection({"Quandelor", "Users"})) << content;
+    }
+    for (const char* content : {"k=v\r\n", "[quandelor]\rk=v\r[users]\r", "[other]\r\n"}) {
+        Load(content);
+        try {
+            store_.RequireAnySection({"Quandelor", "Users"});
+            ADD_FAILURE() << "no error for " << content;
+        } catch (const EInOutError& error) {
+            EXPECT_EQ(error.Message(), "The file \"" + folder_ / "test.ini" +
+                                           "\" is damaged: none of the sections [quandelor], "
+                                           "[users] was found in it.");
+        }
+    }
 }
 
 TEST_F(IniFile, SavesEmptyStoreAsZeroBytesAndIgnoresFailures) {
@@ -194,6 +268,7 @@ TEST_F(IniFile, FailedSaveLeavesTheEarlierFileIntact) {
         } catch (const EInOutError& error) {
             EXPECT_NE(error.Message().find("\"" + folder_ / "keep.ini\""), std::string::npos)
                 << error.Message();
+            EXPECT_TRUE(error.Message().ends_with(std::strerror(EFBIG))) << error.Message();
         }
     }
     EXPECT_EQ(ReadWholeFile(folder_ / "keep.ini"), "[old]\r\nk=v\r\n\r\n");
@@ -206,7 +281,7 @@ TEST_F(IniFile, FailedSaveLeavesTheEarlierFileIntact) {
 TEST_F(IniFile, NamesAndValuesOfEveryLengthComeBackAsWritten) {
     std::string expected = "[s]\r\n";
     for (int size : {0, 1, 3, 4, 7, 8, 9, 100}) {
-        const std::string name = "k" + std::string(size, 'n');
+        const std::string name = std::string("k").append(size, 'n');
         store_.WriteString("s", name, std::string(size, 'v'));
         store_.WriteString("S", name, std::string(size, 'w') + "!");  // replaces the value
         expected += name + "=" + std::string(size, 'w') + "!\r\n";
@@ -250,12 +325,16 @@ TEST_F(IniFile, AClearedKeyOrSectionLeavesTheNextOfItsNameToAnswer) {
 
 TEST_F(IniFile, LargeSectionsKeepTheFirstMatchRule) {
     std::string content = "[big]\r\n";
-    for (int i = 0; i < 100000; ++i)
-        content += "k" + std::to_string(i % 50000) + "=" + std::to_string(i) + "\r\n";
+    for (int i = 0; i < 100000; ++i) {
+        content += 'k';
+        content += std::to_string(i % 50000) + "=" + std::to_string(i) + "\r\n";
+    }
     Load(content);
     EXPECT_EQ(store_.FindSection("big")->KeyCount(), 100000);
-    EXPECT_EQ(store_.ReadString("big", "K49999", ""), "49999");
-    EXPECT_EQ(store_.ReadString("big", "k0", ""), "0");
+    // The first look-ups scan; those that follow go through the name index.
+    for (int round = 0; round < 3; ++round)
+        for (const int i : {49999, 0, 1, 25000})
+            EXPECT_EQ(store_.ReadString("big", "K" + std::to_string(i), ""), std::to_string(i));
     store_.FindSection("big", false)
         ->GetKey(0)
         .Clear();  // k0 loses its name: the second k0 answers

@@ -318,6 +318,48 @@ TEST_F(ProgressTracker, AnInteractiveRefreshProcessesPendingMessages) {
     EXPECT_TRUE(call.ran);
 }
 
+// While an interactive operation waits, the window is refreshed and messages
+// are processed as by a step, by the same half-second rule, but no step is
+// counted; any other operation, or a hidden window, is left alone.
+TEST_F(ProgressTracker, WaitingRefreshesAnInteractiveWindowWithoutCountingAStep) {
+    progress_.Start("Updating...", 0, 10, true, true);
+    StepAt(1001);
+    Steps(2);  // within the same instant: counted, not yet on the bar
+    {
+        QueuedCall call;
+        now_ = 1001.25;
+        progress_.Waiting();  // no refresh due
+        EXPECT_FALSE(call.ran);
+        now_ = 1003;
+        progress_.Waiting();
+        EXPECT_TRUE(call.ran);
+    }
+    EXPECT_EQ(bar_.value(), 3);  // the three steps, and nothing for the wait
+    EXPECT_EQ(progress_.PendingSteps, 0);
+    EXPECT_EQ(Text(window_.LElapsed), "Elapsed time: 3s");
+    EXPECT_EQ(progress_.LastRefresh, 1003);
+
+    progress_.Finish();
+    {
+        QueuedCall call;
+        now_ = 1010;
+        progress_.Waiting();  // hidden
+        EXPECT_FALSE(call.ran);
+    }
+
+    progress_.Start("Saving...", 1, 10, false, true);
+    StepAt(1020);
+    {
+        QueuedCall call;
+        now_ = 1030;
+        progress_.Waiting();  // not interactive
+        EXPECT_FALSE(call.ran);
+    }
+    EXPECT_EQ(Text(window_.LElapsed), "Elapsed time: 10s");
+    EXPECT_EQ(progress_.LastRefresh, 1020);
+    progress_.Finish();
+}
+
 // An operation started from a modal window (the browser window is one) must
 // still let the user stop it: a window the modal one blocks takes no clicks.
 TEST_F(ProgressTracker, StopCanBePressedWhileAModalWindowIsOpen) {

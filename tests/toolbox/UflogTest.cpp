@@ -2,10 +2,18 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <thread>
+#include <vector>
 
+#include "testkit/EventWait.h"
 #include "testkit/ScriptedDialogs.h"
 #include "testkit/TempFolder.h"
 #include "toolbox/ULog.h"
@@ -35,7 +43,8 @@ TEST(LogWindow, ShowsItsLinesAndKeepsTheirBytes) {
     window.ContinueLine(">\xff");  // not UTF-8: shown replaced, kept as it was
     window.AddLine("second");
     EXPECT_EQ(window.Lines(), (std::vector<std::string>{"caf\xc3\xa9>\xff", "second"}));
-    EXPECT_EQ(window.Clog->document()->blockCount(), 2);
+    // The text box catches up once the event loop comes round.
+    EXPECT_TRUE(WaitUntil([&] { return window.Clog->document()->blockCount() == 2; }));
     EXPECT_TRUE(window.Clog->toPlainText().startsWith(QString::fromUtf8("caf\xc3\xa9>")));
 }
 
@@ -50,7 +59,88 @@ TEST(LogWindow, ClearEmptiesItAndLeavesTheContinuationAsItWas) {
     EXPECT_TRUE(log.Continued);
     log.Add("next", 1);
     EXPECT_EQ(log.Window()->Lines(), (std::vector<std::string>{"next"}));
-    EXPECT_TRUE(log.Window()->Clog->toPlainText() == "next");
+    EXPECT_TRUE(WaitUntil([&] { return log.Window()->Clog->toPlainText() == "next"; }));
+}
+
+// The lines reach the text box in batches, and read there as they did when
+// each text went into it on its own: line breaks inside texts, a UTF-8
+// character cut between two texts, an empty first line, a Clear in between.
+TEST(LogWindow, ShowsInBatchesWhatEachTextAloneWouldShow) {
+    ScratchCurrentFolder folder;
+    enum Kind { Add, Continue, Clear };
+    struct Step {
+        Kind kind;
+        std::string text;
+    };
+    const std::vector<std::vector<Step>> cases = {
+        {{Add, "caf\xc3"}, {Continue, "\xa9>"}, {Add, "second"}, {Continue, "\xff"}},
+        {{Add, "a\r"}, {Continue, "\nb"}, {Continue, "c\r\nd"}, {Add, "\re"}, {Add, "f\n"}},
+        {{Add, ""}, {Add, "after an empty line"}, {Continue, ">more"}},
+        {{Continue, ">first"}, {Add, "x"}, {Clear, ""}, {Continue, "y"}, {Add, "z"}},
+    };
+    for (const std::vector<Step>& steps : cases) {
+        TFlog window;
+        window.show();
+        QPlainTextEdit alone;  // takes each text at once, as the text box of the log once did
+        for (const Step& step : steps) {
+            const QString text = QString::fromUtf8(step.text.data(), qsizetype(step.text.size()));
+            if (step.kind == Clear) {
+                window.ClearLines();
+                alone.clear();
+            } else if (step.kind == Add || window.Lines().empty()) {
+                window.AddLine(step.text);
+                alone.appendPlainText(text);
+            } else {
+                window.ContinueLine(step.text);
+                QTextCursor end(alone.document());
+                end.movePosition(QTextCursor::End);
+                end.insertText(text);
+            }
+        }
+        SCOPED_TRACE(alone.toPlainText().toStdString());
+        EXPECT_TRUE(
+            WaitUntil([&] { return window.Clog->toPlainText() == alone.toPlainText(); }, 5000))
+            << window.Clog->toPlainText().toStdString();
+        EXPECT_EQ(window.Clog->document()->blockCount(), alone.document()->blockCount());
+    }
+}
+
+// Thousands of texts added to one line cost the text box one insertion, not
+// one each (each of which laid the whole line out again); the text box shows
+// them as soon as the event loop comes round, or, without it, when the log
+// paints again a while after it last did.
+TEST(LogWindow, ManyTextsOnOneLineReachTheTextBoxInOneInsertion) {
+    ScratchCurrentFolder folder;
+    TFlog window;
+    window.show();
+    int insertions = 0;
+    QObject::connect(window.Clog->document(), &QTextDocument::contentsChange,
+                     [&insertions](int, int, int) { ++insertions; });
+    window.AddLine("Parsing");
+    for (int i = 0; i < 10000; ++i) window.ContinueLine(">.");
+    EXPECT_EQ(insertions, 0);
+
+    std::string expected = "Parsing";
+    for (int i = 0; i < 10000; ++i) expected += ">.";
+    EXPECT_TRUE(
+        WaitUntil([&] { return window.Clog->toPlainText().size() == qsizetype(expected.size()); }));
+    EXPECT_EQ(window.Clog->toPlainText().toStdString(), expected);
+    EXPECT_EQ(insertions, 1);
+
+    // No event loop: a paint that comes long enough after the last one shows
+    // what was written since.
+    window.RepaintNow();
+    std::this_thread::sleep_for(std::chrono::milliseconds(TFlog::kShowInterval + 20));
+    window.AddLine("Done");
+    window.RepaintNow();
+    EXPECT_EQ(window.Clog->toPlainText().toStdString(), expected + "\nDone");
+
+    // The text box keeps the newest line in sight.
+    for (int i = 0; i < 200; ++i) window.AddLine("line " + std::to_string(i));
+    const QScrollBar& bar = *window.Clog->verticalScrollBar();
+    EXPECT_TRUE(WaitUntil([&] { return window.Clog->document()->blockCount() == 202; }));
+    EXPECT_GT(bar.maximum(), 0);
+    EXPECT_EQ(bar.value(), bar.maximum());
 }
 
 // A position file that holds no number, or cannot be read, is reported (in a

@@ -181,16 +181,18 @@ TEST(RebaseAddress, PutsThePathOnTheNewBase) {
               Lines{"MVelkaro.setaddress(): Problem changing news:x to http://new.invalid/!"});
 }
 
-TEST(RebaseAddress, AnAddressAlreadyOnABaseWithAPathKeepsWhatFollowsTheBase) {
+TEST(RebaseAddress, ALinkKeepsOneCopyOfTheSitesPathWhateverSchemeOrHostItWasStoredUnder) {
     const std::string base = "http://s.invalid/x/";
     const std::pair<std::string, std::string> cases[] = {
         {"http://s.invalid/x/permlink/2009/4/6/1", base + "permlink/2009/4/6/1"},
         {"HTTP://S.Invalid/X/Permlink/2", base + "permlink/2"},
         {"http://s.invalid/x/", base},
-        // Not on the base: the path after the host moves onto it, as always.
+        {"https://s.invalid/x/4", base + "4"},
+        {"http://old.invalid/x/5", base + "5"},
+        {"https://old.invalid/X/6", base + "6"},
+        // Not under the site's path: the whole path after the host moves onto it.
         {"http://s.invalid/xy/3", base + "xy/3"},
-        {"https://s.invalid/x/4", base + "x/4"},
-        {"http://old.invalid/x/5", base + "x/5"},
+        {"https://old.invalid/y/x/7", base + "y/x/7"},
     };
     for (const auto& [address, rebased] : cases) {
         LogCapture log(2);
@@ -203,6 +205,39 @@ TEST(RebaseAddress, AnAddressAlreadyOnABaseWithAPathKeepsWhatFollowsTheBase) {
         Lines logged = log.Lines();
         logged.erase(logged.begin());
         EXPECT_EQ(logged, Lines{}) << address;
+    }
+}
+
+TEST(RebaseAddress, ALinkMovesFromTheSiteAddressItWasStoredUnder) {
+    struct Case {
+        std::string from;
+        std::string base;
+        std::string address;
+        std::string rebased;
+    };
+    const Case cases[] = {
+        // Another host and scheme, the same path.
+        {"http://s.invalid/x/", "https://t.invalid/x/", "http://s.invalid/x/permlink/1",
+         "https://t.invalid/x/permlink/1"},
+        // The site's path changes or goes: what followed the old one follows the new one.
+        {"http://s.invalid/x/", "http://s.invalid/y/z/", "http://s.invalid/x/permlink/2",
+         "http://s.invalid/y/z/permlink/2"},
+        {"http://s.invalid/x/", "http://s.invalid/", "https://s.invalid/x/permlink/3",
+         "http://s.invalid/permlink/3"},
+        // From a site without a path: the whole path, unless it already begins
+        // with the new address's path.
+        {"http://s.invalid/", "http://t.invalid/x/", "http://s.invalid/permlink/4",
+         "http://t.invalid/x/permlink/4"},
+        {"http://s.invalid/", "http://t.invalid/x/", "http://s.invalid/x/permlink/5",
+         "http://t.invalid/x/permlink/5"},
+        // A link under neither address's path.
+        {"http://s.invalid/x/", "http://t.invalid/y/", "http://s.invalid/z/6",
+         "http://t.invalid/y/z/6"},
+    };
+    for (const Case& c : cases) {
+        std::string moved = c.address;
+        EXPECT_TRUE(RebaseAddress(c.base, moved, c.from)) << c.address;
+        EXPECT_EQ(moved, c.rebased) << c.from << " " << c.address;
     }
 }
 

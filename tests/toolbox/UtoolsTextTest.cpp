@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/AsciiCase.h"
 #include "platform/StringList.h"
 #include "platform/TextFile.h"
+#include "platform/TextLines.h"
 #include "testkit/LogCapture.h"
 #include "testkit/TempFolder.h"
 #include "toolbox/Utools.h"
@@ -78,32 +81,47 @@ TEST(TextTools, BlanksAndEnds) {
     EXPECT_EQ(TrimEnds("    "), "");
     EXPECT_EQ(TrimEnds("\b\b  x  \b"), "  x  ");
     EXPECT_EQ(TrimEnds("\tx\t"), "\tx\t");
+    // Every byte up to 32 goes from both ends, and nothing between them.
+    EXPECT_EQ(StripControls(" \b\t\x01x \ty\r\n\x1f "), "x \ty");
+    EXPECT_EQ(StripControls("\x21x\x7f"), "\x21x\x7f");
+    EXPECT_EQ(StripControls(std::string_view("\0 \t", 3)), "");
 }
 
-TEST(TextTools, ReadTillFoundWalksAnOpenFile) {
-    ScratchFolder folder;
-    WriteWholeFile(folder / "page.html", "one\r\ntwo\r\n<a marker>\r\nfour\r\n");
-    TextFileReader file(folder / "page.html");
-    FoundLine found = ReadTillFound(file, "marker");
+// The search over a reader that Open gives anew, of a file or of a text in memory.
+template <class Open>
+void ReadTillFoundWalks(Open open) {
+    const auto page = open();
+    FoundLine found = ReadTillFound(*page, "marker");
     EXPECT_TRUE(found.found);
     EXPECT_EQ(found.line, "<a marker>");
     EXPECT_EQ(found.pos, 4);
-    found = ReadTillFound(file, "four");  // goes on from the line after the match
+    found = ReadTillFound(*page, "four");  // goes on from the line after the match
     EXPECT_TRUE(found.found);
     EXPECT_EQ(found.pos, 1);
-    found = ReadTillFound(file, "x");
+    found = ReadTillFound(*page, "x");
     EXPECT_FALSE(found.found);
     EXPECT_EQ(found.line, "");
     EXPECT_EQ(found.pos, -1);
 
-    TextFileReader again(folder / "page.html");
-    found = ReadTillFound(again, "absent");
+    found = ReadTillFound(*open(), "absent");
     EXPECT_FALSE(found.found);
     EXPECT_EQ(found.line, "four");
     EXPECT_EQ(found.pos, 0);
-    TextFileReader third(folder / "page.html");
-    EXPECT_FALSE(ReadTillFound(third, "").found);
-    EXPECT_TRUE(third.Eof());
+    const auto third = open();
+    EXPECT_FALSE(ReadTillFound(*third, "").found);
+    EXPECT_TRUE(third->Eof());
+}
+
+const std::string kMarkedPage = "one\r\ntwo\r\n<a marker>\r\nfour\r\n";
+
+TEST(TextTools, ReadTillFoundWalksAnOpenFile) {
+    ScratchFolder folder;
+    WriteWholeFile(folder / "page.html", kMarkedPage);
+    ReadTillFoundWalks([&] { return std::make_unique<TextFileReader>(folder / "page.html"); });
+}
+
+TEST(TextTools, ReadTillFoundWalksATextInMemory) {
+    ReadTillFoundWalks([] { return std::make_unique<TextLines>(kMarkedPage); });
 }
 
 TEST(TextTools, Unicode2numReadsExtendedArabicIndicDigits) {

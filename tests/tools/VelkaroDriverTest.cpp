@@ -2,13 +2,14 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-#include <QProcess>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <thread>
 
-#include "testkit/DiskFull.h"
+#include "testkit/CopiedProgram.h"
 #include "testkit/LocalSite.h"
 #include "testkit/SampleSettings.h"
 #include "testkit/SettingsFile.h"
@@ -17,13 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct DriverRun {
-    int exitCode;
-    std::string errors;
-    std::string output;
-    bool crashed;  // ended by a signal, an abort among them
-};
 
 std::string Fixture(const std::string& name) {
     return std::string(VELKARO_FIXTURES) + name;
@@ -35,51 +29,42 @@ std::string Lines(const std::vector<std::string>& lines, const char* end = "\n")
     return text;
 }
 
+using Arguments = std::vector<std::string>;
+using Variables = std::map<std::string, std::string>;
+
 class DriverCopy : public ::testing::Test {
 protected:
-    DriverCopy() {
-        fs::copy_file(VELKARO_DRIVER, programFolder_ / "velkaro-driver");
-        site_.Serve("/count.php", "1", "text/plain");
+    DriverCopy() { site_.Serve("/count.php", "1", "text/plain"); }
+
+    ProgramRun Run(const Arguments& arguments, const Variables& environment = {}) {
+        return driver_.Run(Options(arguments, environment));
     }
 
     // Without a display and without a platform named: the driver picks the
     // off-screen one itself.
-    DriverRun Run(const QStringList& arguments, const QStringList& environment = {}) {
-        QProcess process;
-        Start(process, arguments, environment);
-        EXPECT_TRUE(process.waitForFinished(60000));
-        return {process.exitCode(), process.readAllStandardError().toStdString(),
-                process.readAllStandardOutput().toStdString(),
-                process.exitStatus() == QProcess::CrashExit};
-    }
-
-    void Start(QProcess& process, const QStringList& arguments, const QStringList& environment) {
-        QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-            variables.remove(name);
-        variables.insert("VELKARO_COUNTER_URL",
-                         QString::fromStdString(site_.Url("/count.php?source=velkaro")));
-        variables.insert("VELKARO_INFO_FILE_URL", QString::fromStdString(site_.Url("/Info.ini")));
-        for (const QString& assignment : environment)
-            variables.insert(assignment.section('=', 0, 0), assignment.section('=', 1));
-        process.setProcessEnvironment(variables);
-        process.setWorkingDirectory(QString::fromStdString(currentFolder_.Path()));
-        if (addressSpace_ != RLIM_INFINITY)
-            process.setChildProcessModifier([limit = addressSpace_] {
-                const rlimit bytes{limit, limit};
-                setrlimit(RLIMIT_AS, &bytes);
-            });
-        process.start(QString::fromStdString(programFolder_ / "velkaro-driver"), arguments);
+    RunOptions Options(const Arguments& arguments, const Variables& environment) const {
+        RunOptions options;
+        options.arguments = arguments;
+        options.unset = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
+        options.environment = {{"VELKARO_COUNTER_URL", site_.Url("/count.php?source=velkaro")},
+                               {"VELKARO_INFO_FILE_URL", site_.Url("/Info.ini")}};
+        for (const auto& [name, value] : environment) options.environment[name] = value;
+        options.addressSpace = addressSpace_;
+        options.fileSize = fileSize_;
+        return options;
     }
 
     LocalSite site_;
-    ScratchFolder programFolder_;
-    ScratchFolder currentFolder_;
-    rlim_t addressSpace_ = RLIM_INFINITY;  // the driver's, set before it starts
+    CopiedProgram driver_{VELKARO_DRIVER};
+    const ScratchFolder& programFolder_ = driver_.ProgramFolder();
+    const ScratchFolder& currentFolder_ = driver_.CurrentFolder();
+    rlim_t addressSpace_ = RLIM_INFINITY;  // the driver's limits, set before it starts
+    rlim_t fileSize_ = RLIM_INFINITY;
 };
 
 TEST_F(DriverCopy, LoadSaveInAFreshFolderAnswersTheQuestionsAndCreatesBothFiles) {
-    const DriverRun run = Run({"load-save"}, {"VELKARO_DEFAULT_ADDRESS=http://other.invalid"});
+    const ProgramRun run =
+        Run({"load-save"}, {{"VELKARO_DEFAULT_ADDRESS", "http://other.invalid"}});
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_NE(run.errors.find("velkaro-driver: asked \"You do not seem to have a list of users, do "
                               "you want me to download the list from the server?\": No\n"
@@ -100,7 +85,7 @@ TEST_F(DriverCopy, LoadSaveKeepsTheProgramsFilesByteForByte) {
     const std::string history = "http://quandelor.invalid/p/2\r\nhttp://quandelor.invalid/s/1\r\n";
     WriteWholeFile(programFolder_ / "Info.ini", kSampleSettings);
     WriteWholeFile(currentFolder_ / "links.txt", history);
-    const DriverRun run = Run({"load-save"});
+    const ProgramRun run = Run({"load-save"});
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.errors.find("asked"), std::string::npos) << run.errors;
     EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"), kSampleSettings);
@@ -109,7 +94,7 @@ TEST_F(DriverCopy, LoadSaveKeepsTheProgramsFilesByteForByte) {
 
 TEST_F(DriverCopy, AnErrorEndsTheRunWithItsMessageAndSavesNothing) {
     WriteWholeFile(programFolder_ / "Info.ini", "[users]\r\ncount=two\r\n");
-    const DriverRun run = Run({"load-save"});
+    const ProgramRun run = Run({"load-save"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(
         run.errors.find("'two' is not a valid integer value\nin file \"" +
@@ -137,9 +122,8 @@ TEST_F(DriverCopy, AStartRemovesTheScratchFileOfADownloadThatWasKilled) {
     using namespace std::chrono_literals;
     const std::string temp = programFolder_ / "temp/";
     site_.Endless("/endless", 20ms);  // about 3 MB a second, until the driver is gone
-    QProcess killed;
-    Start(killed, {"load-save"},
-          {"VELKARO_COUNTER_URL=" + QString::fromStdString(site_.Url("/endless"))});
+    const std::unique_ptr<RunningProgram> killed =
+        driver_.Start(Options({"load-save"}, {{"VELKARO_COUNTER_URL", site_.Url("/endless")}}));
     std::string leftover;
     for (auto waited = 0ms; leftover.empty() && waited < 30s; waited += 10ms) {
         std::this_thread::sleep_for(10ms);
@@ -147,14 +131,13 @@ TEST_F(DriverCopy, AStartRemovesTheScratchFileOfADownloadThatWasKilled) {
             if (name.starts_with("temp.html.") && fs::file_size(temp + name) > 0) leftover = name;
     }
     ASSERT_NE(leftover, "") << "no download came in";
-    killed.kill();
-    ASSERT_TRUE(killed.waitForFinished(10000));
+    ASSERT_TRUE(killed->Kill().crashed);
     ASSERT_EQ(TempFolderNames(temp), std::vector<std::string>{leftover});
 
     const std::vector<std::string> others = {"temp.html.abc12", "temp.html.abcdefg",
                                              "page.html.Ab3dE9", "notes.txt"};
     for (const std::string& name : others) WriteWholeFile(temp + name, "the user's");
-    const DriverRun run = Run({"load-save"});
+    const ProgramRun run = Run({"load-save"});
     ASSERT_EQ(run.exitCode, 0) << run.errors;
 
     // The counter's answer is the new scratch file.
@@ -168,7 +151,7 @@ TEST_F(DriverCopy, AStartRemovesTheScratchFileOfADownloadThatWasKilled) {
 TEST_F(DriverCopy, ADamagedLogWindowPositionFileIsReportedAndTheRunGoesOn) {
     WriteWholeFile(currentFolder_ / "dolog.txt", "1\r\n");
     WriteWholeFile(currentFolder_ / "flog.ini", "[location]\r\nleft=abc\r\n");
-    const DriverRun run = Run({"load-save"});
+    const ProgramRun run = Run({"load-save"});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_NE(
         run.errors.find("'abc' is not a valid integer value\nin file \"" +
@@ -179,21 +162,24 @@ TEST_F(DriverCopy, ADamagedLogWindowPositionFileIsReportedAndTheRunGoesOn) {
     EXPECT_TRUE(ReadWholeFile(currentFolder_ / "flog.ini").starts_with("[location]\r\nleft=0\r\n"));
 }
 
-// The driver runs out of memory loading a history far larger than the address
-// space it is given (about three times what it needs to start): the failed
-// allocation ends the run like any other error, and nothing is saved.
+// The driver runs out of memory loading a history larger than the address
+// space it is given (half again what it needs to start; the history alone
+// would take about as much again): the failed allocation ends the run like
+// any other error, and nothing is saved. One malloc arena: each further arena
+// reserves 64 MB of address space for whichever threads allocate first, which
+// would make the room left depend on the threads' timing.
 TEST_F(DriverCopy, AnAllocationThatFailsEndsTheRunWithItsMessage) {
 #ifdef __SANITIZE_ADDRESS__
     GTEST_SKIP() << "AddressSanitizer's shadow memory needs more address space than the limit";
 #endif
     std::string history;
-    for (int n = 0; history.size() < (std::size_t{128} << 20); ++n)
+    for (int n = 0; history.size() < (std::size_t{32} << 20); ++n)
         history += "http://quandelor.invalid/permlink/2009/4/6/" + std::to_string(n) + "\r\n";
     WriteWholeFile(programFolder_ / "Info.ini", kSampleSettings);
     WriteWholeFile(currentFolder_ / "links.txt", history);
-    addressSpace_ = rlim_t{384} << 20;
+    addressSpace_ = rlim_t{192} << 20;
 
-    const DriverRun run = Run({"load-save"});
+    const ProgramRun run = Run({"load-save"}, {{"MALLOC_ARENA_MAX", "1"}});
 
     EXPECT_FALSE(run.crashed);
     EXPECT_EQ(run.exitCode, 1);
@@ -213,18 +199,17 @@ TEST_F(DriverCopy, ASettingsFileThatCannotBeWrittenEndsTheRunWithBothFilesAsThey
     const std::string history = pending[0] + "\n";  // a save ends the line with CR LF
     WriteWholeFile(programFolder_ / "Info.ini", settings);
     WriteWholeFile(currentFolder_ / "links.txt", history);
-    DriverRun full;
-    {
-        DiskFull disk(2000);  // the driver inherits the limit
-        full = Run({"load-save"});
-    }
+
+    fileSize_ = 2000;  // the disk's room
+    const ProgramRun full = Run({"load-save"});
+    fileSize_ = RLIM_INFINITY;
     EXPECT_EQ(full.exitCode, 1);
-    EXPECT_NE(full.errors.find("\"" + programFolder_ / "Info.ini\""), std::string::npos)
-        << full.errors;
+    const std::string settingsFile = programFolder_ / "Info.ini";
+    EXPECT_NE(full.errors.find("\"" + settingsFile + "\""), std::string::npos) << full.errors;
     EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"), settings);
     EXPECT_EQ(ReadWholeFile(currentFolder_ / "links.txt"), history);
 
-    const DriverRun roomy = Run({"load-save"});
+    const ProgramRun roomy = Run({"load-save"});
     ASSERT_EQ(roomy.exitCode, 0) << roomy.errors;
     EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"), settings);
     EXPECT_EQ(ReadWholeFile(currentFolder_ / "links.txt"), pending[0] + "\r\n");
@@ -242,7 +227,7 @@ TEST_F(DriverCopy, TwoStartsInARowLeaveBothFilesByteForByteWithOrWithoutAPath) {
         WriteWholeFile(programFolder_ / "Info.ini", settings);
         WriteWholeFile(currentFolder_ / "links.txt", history);
         for (int start = 1; start <= 2; ++start) {
-            const DriverRun run = Run({"load-save"});
+            const ProgramRun run = Run({"load-save"});
             ASSERT_EQ(run.exitCode, 0) << run.errors;
             EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"), settings) << site << start;
             EXPECT_EQ(ReadWholeFile(currentFolder_ / "links.txt"), history) << site << start;
@@ -270,7 +255,7 @@ TEST_F(DriverCopy, HugeCountsInTheSettingsFileCostOnlyWhatTheFileHolds) {
 #ifndef __SANITIZE_ADDRESS__  // the address sanitizer reserves terabytes up front
     addressSpace_ = rlim_t{512} << 20;
 #endif
-    const DriverRun run = Run({"load-save"});
+    const ProgramRun run = Run({"load-save"});
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"),
               SettingsFileText(site, {{"pia", {link + "1"}, link + "1"}}, {"blog.invalid"},
@@ -278,8 +263,8 @@ TEST_F(DriverCopy, HugeCountsInTheSettingsFileCostOnlyWhatTheFileHolds) {
 }
 
 TEST_F(DriverCopy, AnUnknownOrMissingCommandShowsTheCommands) {
-    for (const QStringList& arguments : {QStringList{"no-such-command"}, QStringList{}}) {
-        const DriverRun run = Run(arguments);
+    for (const Arguments& arguments : {Arguments{"no-such-command"}, Arguments{}}) {
+        const ProgramRun run = Run(arguments);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_NE(run.errors.find("usage: velkaro-driver <command>"), std::string::npos)
             << run.errors;
@@ -293,13 +278,12 @@ TEST_F(DriverCopy, AnUnknownOrMissingCommandShowsTheCommands) {
 }
 
 TEST_F(DriverCopy, WrongArgumentsShowTheCommandsUsage) {
-    for (const QStringList& arguments :
-         {QStringList{"pick"}, QStringList{"pick", "two"}, QStringList{"read", "-1"},
-          QStringList{"parse"}, QStringList{"scan", "a", "b"}, QStringList{"refresh", "now"}}) {
-        const DriverRun run = Run(arguments);
-        EXPECT_EQ(run.exitCode, 2) << arguments.join(' ').toStdString();
-        EXPECT_NE(run.errors.find("usage: velkaro-driver " + arguments[0].toStdString() + " "),
-                  std::string::npos)
+    for (const Arguments& arguments :
+         {Arguments{"pick"}, Arguments{"pick", "two"}, Arguments{"read", "-1"}, Arguments{"parse"},
+          Arguments{"scan", "a", "b"}, Arguments{"refresh", "now"}}) {
+        const ProgramRun run = Run(arguments);
+        EXPECT_EQ(run.exitCode, 2) << arguments[0];
+        EXPECT_NE(run.errors.find("usage: velkaro-driver " + arguments[0] + " "), std::string::npos)
             << run.errors;
     }
     EXPECT_FALSE(FileExists(programFolder_ / "Info.ini"));
@@ -309,8 +293,7 @@ TEST_F(DriverCopy, WrongArgumentsShowTheCommandsUsage) {
 
 TEST_F(DriverCopy, ParsePrintsARecordALineOnTheSiteThatTheSettingsName) {
     WriteWholeFile(programFolder_ / "Info.ini", SettingsFileText("other.invalid", {}, {}, {}));
-    const DriverRun run =
-        Run({"parse", QString::fromStdString(Fixture("listing/sites-recent-2.html"))});
+    const ProgramRun run = Run({"parse", Fixture("listing/sites-recent-2.html")});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     // ID, votes, hits, language, media type, category, member, permalink, year,
     // month, day, site key, title.
@@ -330,15 +313,14 @@ TEST_F(DriverCopy, ParsePrintsARecordALineOnTheSiteThatTheSettingsName) {
 
 TEST_F(DriverCopy, ParseAnswersWhetherThePageWasReadToItsEnd) {
     // No settings file: the default site address.
-    const DriverRun missing = Run({"parse", QString::fromStdString(currentFolder_ / "none.html")});
+    const ProgramRun missing = Run({"parse", currentFolder_ / "none.html"});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(missing.output, "");
     EXPECT_NE(missing.errors.find("none.html does not exist\n"), std::string::npos)
         << missing.errors;
 
     // The month "April": the records before it, then the error.
-    const DriverRun broken =
-        Run({"parse", QString::fromStdString(Fixture("listing/date-not-a-number.html"))});
+    const ProgramRun broken = Run({"parse", Fixture("listing/date-not-a-number.html")});
     EXPECT_EQ(broken.exitCode, 1);
     EXPECT_EQ(broken.output,
               "48201\t12\t40\t2\t2\t1\tarash\thttp://quandelor.invalid/permlink/2009/4/6/48201\t"
@@ -348,20 +330,20 @@ TEST_F(DriverCopy, ParseAnswersWhetherThePageWasReadToItsEnd) {
               std::string::npos)
         << broken.errors;
 
-    const DriverRun empty = Run({"parse", QString::fromStdString(Fixture("listing/empty.html"))});
+    const ProgramRun empty = Run({"parse", Fixture("listing/empty.html")});
     EXPECT_EQ(empty.exitCode, 0) << empty.errors;
     EXPECT_EQ(empty.output, "");
 }
 
 TEST_F(DriverCopy, ScanPrintsTheAddressesOfAMemberPage) {
-    const DriverRun run = Run({"scan", QString::fromStdString(Fixture("member/arash-page-2.html"))},
-                              {"VELKARO_DEFAULT_ADDRESS=site.invalid"});
+    const ProgramRun run = Run({"scan", Fixture("member/arash-page-2.html")},
+                               {{"VELKARO_DEFAULT_ADDRESS", "site.invalid"}});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     const std::string site = "http://site.invalid/permlink/2009/4/";
     EXPECT_EQ(run.output, Lines({site + "20/59999", site + "20/59998", site + "20/59997",
                                  site + "20/59996", site + "19/59995"}));
 
-    const DriverRun missing = Run({"scan", QString::fromStdString(currentFolder_ / "none.html")});
+    const ProgramRun missing = Run({"scan", currentFolder_ / "none.html"});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(missing.output, "");
 }
@@ -389,7 +371,7 @@ TEST_F(DriverCopy, RefreshReadsTheLocalSiteAndWritesTheProgramsFiles) {
     WriteWholeFile(currentFolder_ / "links.txt", link(70301, 2) + "\r\n");
     WriteWholeFile(currentFolder_ / "rejected.txt", "from before\r\n");
 
-    const DriverRun run = Run({"refresh"});
+    const ProgramRun run = Run({"refresh"});
 
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(site_.Requests().size(), 22u);  // the counter, one member page, 20 listing pages
@@ -414,11 +396,11 @@ TEST_F(DriverCopy, PickPrintsTheBestPendingLinksByTheTextOfTheirLastSegment) {
         programFolder_ / "Info.ini",
         SettingsFileText(site, {{"pia", {site + "p/1203", site + "p/1187"}, site + "p/1203"}}, {},
                          {site + "s/1210", site + "s/999"}));
-    const DriverRun two = Run({"pick", "2"});
+    const ProgramRun two = Run({"pick", "2"});
     EXPECT_EQ(two.exitCode, 0) << two.errors;
     EXPECT_EQ(two.output, Lines({site + "s/999", site + "s/1210"}));
 
-    const DriverRun all = Run({"pick", "10"});
+    const ProgramRun all = Run({"pick", "10"});
     EXPECT_EQ(all.output,
               Lines({site + "s/999", site + "s/1210", site + "p/1203", site + "p/1187"}));
 
@@ -439,7 +421,7 @@ TEST_F(DriverCopy, ReadLeavesPagesInRingOrderAndSavesWhatIsStillPending) {
         programFolder_ / "Info.ini",
         SettingsFileText(site, {{"pia", {site + "p/105"}, site + "p/105"}}, {}, pending));
 
-    const DriverRun run = Run({"read", "13"});
+    const ProgramRun run = Run({"read", "13"});
 
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     // The fill: 112 down to 106, then pia's 105 twice (the site's 105 has the

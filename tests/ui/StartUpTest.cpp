@@ -5,16 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "testkit/DiskFull.h"
+#include "testkit/CopiedProgram.h"
 #include "testkit/SampleSiteProcess.h"
 #include "testkit/TempFolder.h"
 #include "toolbox/ULarvidData.h"
@@ -23,25 +24,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-    int exitCode;
-    std::string output;
-    std::string errors;
-};
-
-// Waits at most 90 s for Path to exist.
-bool WaitUntilExists(const std::string& path) {
-    for (int tries = 0; tries < 9000 && !fs::exists(path); ++tries)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return fs::exists(path);
-}
-
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos;
          start = end + 2)
         lines.push_back(text.substr(start, end - start));
     return lines;
+}
+
+// Waits at most 90 s for Path to exist.
+bool WaitUntilExists(const std::string& path) {
+    for (int tries = 0; tries < 9000 && !fs::exists(path); ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return fs::exists(path);
 }
 
 // An X display of its own (Xvfb) for as long as it lives. Name() is ":N", or
@@ -74,70 +69,51 @@ private:
 class ProgramCopy : public ::testing::Test {
 protected:
     // The program itself, or velkaro-scripted (Scripted), copied alone into the program folder.
-    void Install(bool scripted) {
-        program_ = programFolder_ / (scripted ? "velkaro-scripted" : "velkaro");
-        fs::copy_file(scripted ? VELKARO_SCRIPTED : VELKARO_EXE, program_);
-    }
+    void Install(bool scripted) { copy_.Install(scripted ? VELKARO_SCRIPTED : VELKARO_EXE); }
 
-    ProgramRun Start(const std::string& answers = "") {
-        return StartIn(currentFolder_.Path(), answers);
+    ProgramRun Start(const std::string& answers = "", rlim_t fileSize = RLIM_INFINITY) {
+        return StartIn(currentFolder_.Path(), answers, "close", fileSize);
     }
 
     ProgramRun StartIn(const std::string& folder, const std::string& answers = "",
-                       const std::string& script = "close") {
-        QProcess process;
-        Launch(process, folder, script, answers);
-        EXPECT_TRUE(process.waitForFinished(90000));
-        return {process.exitCode(), process.readAllStandardOutput().toStdString(),
-                process.readAllStandardError().toStdString()};
+                       const std::string& script = "close", rlim_t fileSize = RLIM_INFINITY) {
+        RunOptions options;
+        options.environment = {{"VELKARO_ANSWERS", answers}, {"VELKARO_SCRIPT", script}};
+        options.folder = folder;
+        options.fileSize = fileSize;
+        options.patience = std::chrono::seconds(90);
+        return copy_.Run(options);
     }
 
-    // On Display (":N"), an X display, when one is named; else as the tests run.
-    void Launch(QProcess& process, const std::string& folder, const std::string& script,
-                const std::string& answers = "", const std::string& display = "") {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // Starts velkaro-scripted with Script, whose last line is "waiting", on
+    // Display (":N", an X display) or, when empty, as the tests run; once it
+    // waits, sends it Signal as the desktop or a terminal does.
+    ProgramRun EndBySignal(int signal, const std::string& script, const std::string& display) {
+        RunOptions options;
+        options.environment = {{"VELKARO_SCRIPT", script}};
         if (!display.empty()) {
-            environment.insert("DISPLAY", QString::fromStdString(display));
-            environment.insert("QT_QPA_PLATFORM", "xcb");
+            options.environment["DISPLAY"] = display;
+            options.environment["QT_QPA_PLATFORM"] = "xcb";
             // In the sanitizer build: the libraries of Qt's X platform keep
             // memory to the end that the leak check cannot trace to a stack;
             // the runs on the offscreen platform keep the leak check.
-            const QString options = environment.value("ASAN_OPTIONS");
-            environment.insert("ASAN_OPTIONS",
-                               options + (options.isEmpty() ? "" : ":") + "detect_leaks=0");
+            const char* asan = std::getenv("ASAN_OPTIONS");
+            options.environment["ASAN_OPTIONS"] =
+                std::string(asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
         }
-        environment.insert("VELKARO_ANSWERS", QString::fromStdString(answers));
-        environment.insert("VELKARO_SCRIPT", QString::fromStdString(script));
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(QString::fromStdString(folder));
-        // As from the desktop or a terminal, whatever started the tests: no
-        // signal that ends a program ignored.
-        process.setChildProcessModifier([] {
-            for (int signal : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal, SIG_DFL);
-        });
-        process.start(QString::fromStdString(program_), {});
+        options.patience = std::chrono::seconds(90);
+        RunningProgram* running = nullptr;
+        options.onOutputLine = [&](const std::string& line, double) {
+            if (line == "velkaro-scripted: waiting" && running) running->Signal(signal);
+        };
+        const std::unique_ptr<RunningProgram> program = copy_.Start(options);
+        running = program.get();
+        return program->Wait();
     }
 
-    // Starts the program with a script that ends in "waiting" (wait,
-    // wait-in-settings), then sends it Signal as the desktop or a terminal does.
-    ProgramRun EndBySignal(int signal, const std::string& script, const std::string& display) {
-        QProcess process;
-        Launch(process, currentFolder_.Path(), script, "", display);
-        std::string output;
-        while (output.find("velkaro-scripted: waiting\n") == std::string::npos &&
-               process.waitForReadyRead(90000))
-            output += process.readAllStandardOutput().toStdString();
-        EXPECT_NE(output.find("velkaro-scripted: waiting\n"), std::string::npos) << output;
-        ::kill(static_cast<pid_t>(process.processId()), signal);
-        EXPECT_TRUE(process.waitForFinished(90000));
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-        return {process.exitCode(), output + process.readAllStandardOutput().toStdString(),
-                process.readAllStandardError().toStdString()};
-    }
-
-    ScratchFolder programFolder_;
-    ScratchFolder currentFolder_;
-    std::string program_;
+    CopiedProgram copy_;
+    const ScratchFolder& programFolder_ = copy_.ProgramFolder();
+    const ScratchFolder& currentFolder_ = copy_.CurrentFolder();
 };
 
 // The first start: no settings file; the starter file is declined and the
@@ -269,7 +245,9 @@ TEST_F(ProgramCopy, ASignalEndsTheProgramAsEscDoesAndSaves) {
         SCOPED_TRACE(std::string(ending.name) + " " + ending.script + " " + ending.display);
         prepare();
         const ProgramRun run = EndBySignal(ending.signal, ending.script, ending.display);
+        EXPECT_FALSE(run.crashed);
         EXPECT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_NE(run.output.find("velkaro-scripted: waiting\n"), std::string::npos) << run.output;
         EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"), settings);
         EXPECT_EQ(ReadWholeFile(currentFolder_ / "links.txt"), history);
         const std::vector<std::string> log = Lines(ReadWholeFile(currentFolder_ / "log.txt"));
@@ -284,14 +262,15 @@ TEST_F(ProgramCopy, ASignalEndsTheProgramAsEscDoesAndSaves) {
 // shows, and what the start made is saved.
 TEST_F(ProgramCopy, ASignalDuringTheFirstStartsQuestionsEndsItWithItsAnswersSaved) {
     Install(false);  // the program's own boxes
-    QProcess process;
-    Launch(process, currentFolder_.Path(), "");
+    RunOptions options;
+    options.patience = std::chrono::seconds(90);
+    const std::unique_ptr<RunningProgram> program = copy_.Start(options);
     // The handler is set before the modules start, and the questions come after.
     ASSERT_TRUE(WaitUntilExists(programFolder_ / "report"));
-    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
-    ASSERT_TRUE(process.waitForFinished(90000));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    program->Signal(SIGTERM);
+    const ProgramRun run = program->Wait();
+    EXPECT_FALSE(run.crashed);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_NE(
         ReadWholeFile(programFolder_ / "Info.ini").find("address=http://quandelor.invalid/\r\n"),
         std::string::npos);
@@ -351,11 +330,7 @@ TEST_F(ProgramCopy, ASettingsFileThatTheLastSaveCannotWriteEndsTheProgramWithThe
         "http://quandelor.invalid/permlink/2009/4/6/1\n";  // a save ends it with CR LF
     WriteWholeFile(programFolder_ / "Info.ini", settings);
     WriteWholeFile(currentFolder_ / "links.txt", history);
-    ProgramRun run;
-    {
-        DiskFull disk(4096);  // the program inherits the limit
-        run = Start();
-    }
+    const ProgramRun run = Start("", 4096);  // the disk's room
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.output.find("velkaro-scripted: all pages done\n"), std::string::npos)
         << run.output;
@@ -398,16 +373,10 @@ TEST_F(ProgramCopy, AWholeRunAgainstTheSampleSiteLeavesItsFilesInOrder) {
     Install(true);
     WriteWholeFile(programFolder_ / "Info.ini", site.SettingsFile());
     WriteWholeFile(currentFolder_ / "dolog.txt", "2\r\n");
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("VELKARO_SCRIPT", "whole-run");
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(QString::fromStdString(currentFolder_.Path()));
-    process.start(QString::fromStdString(program_), {});
-    ASSERT_TRUE(process.waitForFinished(90000));
-    const std::string output = process.readAllStandardOutput().toStdString();
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    EXPECT_EQ(output.find("not done"), std::string::npos) << output;
+    const ProgramRun run = StartIn(currentFolder_.Path(), "", "whole-run");
+    ASSERT_FALSE(run.timedOut) << run.errors;
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.output.find("not done"), std::string::npos) << run.output;
 
     auto link = [&](int item) {
         return site.Address() + "permlink/2009/4/6/" + std::to_string(item);

@@ -15,9 +15,11 @@
 #include <QToolButton>
 #include <QWebEnginePage>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +34,7 @@
 #include "testkit/PendingInput.h"
 #include "testkit/ProgressInPlace.h"
 #include "testkit/ScriptedDialogs.h"
+#include "testkit/VisibleWindow.h"
 #include "testkit/WindowTitle.h"
 #include "toolbox/UWorking.h"
 #include "toolbox/Utools.h"
@@ -55,12 +58,6 @@ Texts Captions(const TFBrowser& window) {
     return captions;
 }
 
-bool AllDone(const TFBrowser& window) {
-    for (const std::string& caption : Captions(window))
-        if (caption != "Done.") return false;
-    return true;
-}
-
 // Once the modal loop has begun, Act runs on the browser window it shows.
 void OnTheModalWindow(std::function<void(TFBrowser&)> act) {
     QTimer::singleShot(0, [act = std::move(act)] {
@@ -79,24 +76,6 @@ std::vector<int> Loading(const TFBrowser& window) {
     for (int n = 1; n <= window.ThePages->count(); ++n)
         if (Caption(window, n) == "Loading...") pages.push_back(n);
     return pages;
-}
-
-// Acts once on the first visible window of class Window, as soon as one shows:
-// a modal one included, from within its own loop.
-template <typename Window>
-void WhenOpen(std::function<void(Window&)> act) {
-    auto* poll = new QTimer();
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            auto* window = qobject_cast<Window*>(top);
-            if (!window || !window->isVisible()) continue;
-            poll->stop();
-            poll->deleteLater();
-            act(*window);
-            return;
-        }
-    });
-    poll->start(5);
 }
 
 // The engine with pending links on a local site whose item pages render, and
@@ -166,7 +145,8 @@ protected:
     TFBrowser& Open() {
         TFBrowser& window = window_ ? *window_ : Create();
         window.show();
-        EXPECT_TRUE(WaitUntil([&] { return AllDone(window); })) << Join(Captions(window));
+        EXPECT_TRUE(WaitUntil([&] { return AllPagesDone(*window.ThePages); }))
+            << Join(Captions(window));
         return window;
     }
 
@@ -193,7 +173,7 @@ protected:
     void Click(QWidget* button) {
         QueueClick(button);
         QApplication::processEvents();
-        EXPECT_TRUE(WaitUntil([&] { return AllDone(*window_); }));
+        EXPECT_TRUE(WaitUntil([&] { return AllPagesDone(*window_->ThePages); }));
     }
 
     std::string Location(int n) const { return window_->Browsers.at(n - 1)->LocationURL(); }
@@ -257,8 +237,10 @@ TEST_F(BrowserWindow, IsBuiltAsDesignedAndFindsItsPagesByName) {
     EXPECT_EQ(Texts(log_.Lines().begin() + 1, log_.Lines().end()),
               (Texts{"10 pages exist.", "30 controls on the form",
                      "10 browers and 10 pages labels discovered."}));
+}
 
-    Open();  // laid out as the user sees it
+TEST_F(BrowserWindow, ItsButtonsPanelAndStatusBarAreLaidOutAsDesigned) {
+    TFBrowser& window = Open();  // laid out as the user sees it
 
     struct Button {
         QWidget* button;
@@ -291,17 +273,22 @@ TEST_F(BrowserWindow, IsBuiltAsDesignedAndFindsItsPagesByName) {
     EXPECT_EQ(window.StatusBar1->geometry().bottom(), window.height() - 1);
     EXPECT_TRUE(window.TimerSave->isActive());
     EXPECT_EQ(window.TimerSave->interval(), 300000);
+}
 
-    // Next and Open keep to the right edge.
+TEST_F(BrowserWindow, NextAndOpenKeepToTheRightEdgeWhenTheWindowGrows) {
+    TFBrowser& window = Open();
     window.resize(1216, 600);
     EXPECT_EQ(window.BNext->x(), 1181);
     EXPECT_EQ(window.BOpen->x(), 1146);
     EXPECT_EQ(window.BAbout->x(), 123);
+}
 
-    // Switched off for a refresh, and on again; the active page stays.
+TEST_F(BrowserWindow, ItsControlsAreSwitchedOffForARefreshAndOnAgainOnTheSamePage) {
+    TFBrowser& window = Open();
     window.ThePages->SetActivePageIndex(3);
     window.EnableControls(false);
     for (QWidget* page : window.Pages) EXPECT_FALSE(page->isEnabled());
+    EXPECT_FALSE(window.ThePages->tabBar()->isEnabled());
     for (QWidget* button : {window.BNext, window.BOpen, window.BRefresh, window.BDelete,
                             window.BSetting, window.BAbout})
         EXPECT_FALSE(button->isEnabled());
@@ -309,10 +296,13 @@ TEST_F(BrowserWindow, IsBuiltAsDesignedAndFindsItsPagesByName) {
     EXPECT_EQ(window.ThePages->ActivePageIndex(), 3);
     window.EnableControls(true);
     for (QWidget* page : window.Pages) EXPECT_TRUE(page->isEnabled());
+    EXPECT_TRUE(window.ThePages->tabBar()->isEnabled());
     EXPECT_TRUE(window.BAbout->isEnabled());
     EXPECT_TRUE(window.TimerSave->isActive());
+}
 
-    // Out-of-range pages and strangers' documents are logged and ignored.
+TEST_F(BrowserWindow, OutOfRangePagesAndStrangersDocumentsAreLoggedAndIgnored) {
+    TFBrowser& window = Open();
     window.UpdatePage(0, 1);
     window.UpdatePage(11, 2);
     QObject stranger;
@@ -383,7 +373,7 @@ TEST_F(BrowserWindow, LeavingAPageLoadsThePageFiveAlongTheRing) {
         window_->BNext->click();  // the button's handler, as a click runs it
         EXPECT_EQ(Loading(window), std::vector<int>{loads[left - 1]}) << "leaving " << left;
         EXPECT_EQ(Active(), left == 10 ? 1 : left + 1);
-        EXPECT_TRUE(WaitUntil([&] { return AllDone(window); }));
+        EXPECT_TRUE(WaitUntil([&] { return AllPagesDone(*window.ThePages); }));
         const std::string lines = "Moving away from " + std::to_string(left) + "th page";
         EXPECT_TRUE(Logged(lines)) << lines;
         EXPECT_TRUE(Logged("Moving into " + std::to_string(left == 10 ? 1 : left + 1) + "th page"));
@@ -422,7 +412,7 @@ TEST_F(BrowserWindow, ATabChosenByTheUserLeavesThePageAndShowsTheChosenOne) {
     EXPECT_TRUE(Logged("Moving into 6th page\n"));
     EXPECT_EQ(window.PageURLs[0], Item(60003));
     EXPECT_EQ(Info(), "12 links remaining");
-    EXPECT_TRUE(WaitUntil([&] { return AllDone(window); }));
+    EXPECT_TRUE(WaitUntil([&] { return AllPagesDone(*window.ThePages); }));
 }
 
 // The pages sit right under the tabs: a wheel turned over the tabs while
@@ -455,6 +445,9 @@ TEST_F(BrowserWindow, AWheelTurnedOverTheTabsLeavesNoPage) {
 TEST_F(BrowserWindow, RefreshGathersNewLinksAndRefillsThePagesFromPage1) {
     AddSiteLinks(50001, 50005);
     FollowOnSite("arash", "arash-page-1.html", "");
+    // Slow enough for the progress window to take input while the page comes.
+    site_.Slow("/users/arash/links/submitted?page=1", std::chrono::milliseconds(1000),
+               ReadWholeFile(VELKARO_FIXTURES "member/arash-page-1.html"));
     const std::string last = site_.BaseUrl() + "permlink/2009/4/26/60011";
     engine_.Users->GetUser(1)->Last = last;
     ServeEmptyListings();
@@ -463,7 +456,7 @@ TEST_F(BrowserWindow, RefreshGathersNewLinksAndRefillsThePagesFromPage1) {
     Click(window.BNext);  // page 3 active: 50005 and 50004 were read
     ASSERT_EQ(window.PageURLs[2], Item(50003));
     std::vector<bool> disabledDuringRefresh;
-    WhenOpen<TFWorking>([&](TFWorking&) {
+    WhenVisible<TFWorking>([&](TFWorking&) {
         for (QWidget* control : {static_cast<QWidget*>(window.BRefresh), window.Pages[0]})
             disabledDuringRefresh.push_back(!control->isEnabled());
         disabledDuringRefresh.push_back(!window.TimerSave->isActive());
@@ -494,13 +487,16 @@ TEST_F(BrowserWindow, RefreshGathersNewLinksAndRefillsThePagesFromPage1) {
 // window, which is modal, is open: the refresh ends after the first member.
 TEST_F(BrowserWindow, StopEndsARefreshStartedFromTheModalWindow) {
     FollowOnSite("arash", "arash-page-1.html", site_.BaseUrl() + "permlink/2009/4/26/60011");
+    // Slow enough for the progress window to take input while the page comes.
+    site_.Slow("/users/arash/links/submitted?page=1", std::chrono::milliseconds(1000),
+               ReadWholeFile(VELKARO_FIXTURES "member/arash-page-1.html"));
     FollowOnSite("mina", "no-links.html", "");
     ServeEmptyListings();
     // The user presses Stop as soon as the progress window shows.
-    WhenOpen<TFWorking>([](TFWorking& progress) { QueueClick(progress.BStop); });
+    WhenVisible<TFWorking>([](TFWorking& progress) { QueueClick(progress.BStop); });
     bool refreshed = false;
     OnTheModalWindow([&](TFBrowser& window) {
-        EXPECT_TRUE(WaitUntil([&] { return AllDone(window); }));
+        EXPECT_TRUE(WaitUntil([&] { return AllPagesDone(*window.ThePages); }));
         QueueClick(window.BRefresh);
         QApplication::processEvents();
         refreshed = true;
@@ -563,7 +559,7 @@ TEST_P(BrowserWindowClosedDuringARefresh, StaysUntilTheRefreshEndsAndNothingIsLo
         if (type == QEvent::Hide) seen.push_back("refresh over");
     });
     // The user closes the window as soon as the progress window shows.
-    WhenOpen<TFWorking>([&](TFWorking&) {
+    WhenVisible<TFWorking>([&](TFWorking&) {
         auto* window = qobject_cast<TFBrowser*>(QApplication::activeModalWidget());
         if (!window) return;
         windowWatch = std::make_unique<EventWatch>(window, [&seen](QEvent::Type type) {
@@ -573,7 +569,7 @@ TEST_P(BrowserWindowClosedDuringARefresh, StaysUntilTheRefreshEndsAndNothingIsLo
         GetParam()(window);
     });
     OnTheModalWindow([&](TFBrowser& window) {
-        EXPECT_TRUE(WaitUntil([&] { return AllDone(window); }));
+        EXPECT_TRUE(WaitUntil([&] { return AllPagesDone(*window.ThePages); }));
         QueueClick(window.BRefresh);
     });
     engine_.ShowBrowser();
@@ -587,8 +583,9 @@ TEST_P(BrowserWindowClosedDuringARefresh, StaysUntilTheRefreshEndsAndNothingIsLo
     const std::string history = ReadWholeFile("links.txt");
     const std::string settings = ReadWholeFile(temp_ / InfoFileName);
     for (int n = 60012; n <= 60020; ++n) {
-        EXPECT_NE(history.find("/" + std::to_string(n) + "\r\n"), std::string::npos) << n;
-        EXPECT_NE(settings.find("/" + std::to_string(n) + "\r\n"), std::string::npos) << n;
+        const std::string number = std::to_string(n);
+        EXPECT_NE(history.find("/" + number + "\r\n"), std::string::npos) << n;
+        EXPECT_NE(settings.find("/" + number + "\r\n"), std::string::npos) << n;
     }
     for (const std::string& link : {permalink(6, 70101), permalink(5, 70103)}) {
         EXPECT_NE(history.find(link + "\r\n"), std::string::npos) << link;
@@ -601,6 +598,101 @@ INSTANTIATE_TEST_SUITE_P(ByEscOrTheCloseBox, BrowserWindowClosedDuringARefresh,
                          [](const ::testing::TestParamInfo<CloseWay>& way) {
                              return way.param == &PressEsc ? "Esc" : "CloseBox";
                          });
+
+// Queues the user's click on the tab of page N.
+void QueueClickOnTab(TFBrowser& window, int n) {
+    QTabBar* tabs = window.ThePages->tabBar();
+    QueueClickAt(tabs, tabs->tabRect(n - 1).center());
+}
+
+// The log lines from From on that tell of a page being left or entered.
+Texts PageSwitches(const Texts& lines, std::size_t from) {
+    Texts switches;
+    for (std::size_t i = from; i < lines.size(); ++i)
+        if (lines[i].starts_with("Moving")) switches.push_back(lines[i]);
+    return switches;
+}
+
+// Arash's page 1 takes four seconds to come. While its download waits, the
+// progress window paints, a press of Stop is taken at once (the refresh then
+// ends after Arash, as Stop reads), and a click on a tab is dropped: no page
+// is left, no link read, neither then nor after the refresh.
+TEST_F(BrowserWindow, WhileADownloadWaitsTheProgressWindowPaintsAndTakesStop) {
+    using namespace std::chrono_literals;
+    const std::string arashPage = "/users/arash/links/submitted?page=1";
+    FollowOnSite("arash", "arash-page-1.html", site_.BaseUrl() + "permlink/2009/4/26/60011");
+    site_.Slow(arashPage, 4000ms, ReadWholeFile(VELKARO_FIXTURES "member/arash-page-1.html"));
+    FollowOnSite("mina", "no-links.html", "");
+    ServeEmptyListings();
+    AddSiteLinks(50001, 50005);
+    TFBrowser& window = Open();
+    const std::size_t lines = log_.Lines().size();
+
+    struct {
+        bool asked = false;
+        bool stopped = false;
+        bool pageRead = false;
+        int paints = 0;
+        std::string elapsed;
+        bool stopVisible = false;
+    } whileWaiting;
+    int paints = 0;
+    std::unique_ptr<EventWatch> painted;
+    WhenVisible<TFWorking>([&](TFWorking& progress) {
+        painted = std::make_unique<EventWatch>(progress.LElapsed, [&paints](QEvent::Type type) {
+            if (type == QEvent::Paint) ++paints;
+        });
+        QTimer::singleShot(1000, &progress, [&] {
+            QueueClick(progress.BStop);
+            QueueClickOnTab(window, 3);
+        });
+        QTimer::singleShot(2000, &progress, [&] {
+            whileWaiting.asked = Asked(arashPage);
+            whileWaiting.stopped = progress_.Stopped;
+            whileWaiting.pageRead = Logged("Starting parsing");
+            whileWaiting.paints = paints;
+            whileWaiting.elapsed = progress.LElapsed->text().toStdString();
+            whileWaiting.stopVisible =
+                progress.BStop->isVisible() && progress.rect().contains(progress.BStop->geometry());
+        });
+    });
+
+    Click(window.BRefresh);
+    EXPECT_TRUE(whileWaiting.asked);
+    EXPECT_TRUE(whileWaiting.stopped);
+    EXPECT_FALSE(whileWaiting.pageRead);  // the download still waited
+    EXPECT_GE(whileWaiting.paints, 1);
+    EXPECT_TRUE(whileWaiting.elapsed.starts_with("Elapsed time: ")) << whileWaiting.elapsed;
+    EXPECT_TRUE(whileWaiting.stopVisible);
+    // Stop read after Arash: his page was read whole, Mina's and the listings not.
+    EXPECT_EQ(engine_.Users->GetUser(1)->Links.Count(), 9);
+    EXPECT_FALSE(Asked("/users/mina/links/submitted?page=1"));
+    EXPECT_FALSE(Asked("/links/recent/all/1"));
+
+    QApplication::processEvents();
+    EXPECT_EQ(PageSwitches(log_.Lines(), lines), Texts{});
+    EXPECT_EQ(Active(), 1);
+    EXPECT_EQ(Info(), "14 links remaining");
+}
+
+// A click that comes as the refresh ends, after the progress window last took
+// the user's input, meets the tabs still switched off: it is dropped, not
+// taken once they are back.
+TEST_F(BrowserWindow, AClickThatComesAsTheRefreshEndsIsDropped) {
+    ServeEmptyListings();
+    AddSiteLinks(50001, 50005);
+    TFBrowser& window = Open();
+    EventWatch ending(progress_.Window(), [&](QEvent::Type type) {
+        if (type == QEvent::Hide) QueueClickOnTab(window, 3);
+    });
+    const std::size_t lines = log_.Lines().size();
+
+    Click(window.BRefresh);
+    QApplication::processEvents();
+    EXPECT_EQ(PageSwitches(log_.Lines(), lines), Texts{});
+    EXPECT_EQ(Active(), 1);
+    EXPECT_EQ(Info(), "5 links remaining");
+}
 
 TEST_F(BrowserWindow, ClearingAnsweredNoRefillsAndYesEmptiesThePendingLists) {
     Follow("arash", {60011, 60012});
@@ -627,7 +719,7 @@ TEST_F(BrowserWindow, ClearingAnsweredNoRefillsAndYesEmptiesThePendingLists) {
     EXPECT_EQ(Info(), "10 links remaining");
     EXPECT_EQ(window.PageURLs[0], Item(60010));
     EXPECT_EQ(Texts(log_.Lines().begin() + static_cast<long>(lines), log_.Lines().end()), Texts{});
-    EXPECT_TRUE(WaitUntil([&] { return AllDone(window); }));
+    EXPECT_TRUE(WaitUntil([&] { return AllPagesDone(*window.ThePages); }));
 
     dialogs_->Answer(DialogButton::Yes);
     Click(window.BDelete);
@@ -651,9 +743,9 @@ TEST_F(BrowserWindow, EveryWindowShowsItsOwnCaption) {
     note("browser", window);
 
     // The settings dialog, and in it the input box of Add: cancelled.
-    WhenOpen<TFVSetting>([&](TFVSetting& settings) {
+    WhenVisible<TFVSetting>([&](TFVSetting& settings) {
         note("settings", settings);
-        WhenOpen<QInputDialog>([&](QInputDialog& input) {
+        WhenVisible<QInputDialog>([&](QInputDialog& input) {
             note("input", input);
             QueueKey(&input, Qt::Key_Escape);
             QueueClick(settings.Button1);
@@ -662,12 +754,12 @@ TEST_F(BrowserWindow, EveryWindowShowsItsOwnCaption) {
     });
     Click(window.BSetting);
     // The question before deleting every link: answered No by Esc.
-    WhenOpen<QMessageBox>([&](QMessageBox& box) {
+    WhenVisible<QMessageBox>([&](QMessageBox& box) {
         note("confirmation", box);
         QueueKey(&box, Qt::Key_Escape);
     });
     Click(window.BDelete);
-    WhenOpen<TFVelkaroAbout>([&](TFVelkaroAbout& about) {
+    WhenVisible<TFVelkaroAbout>([&](TFVelkaroAbout& about) {
         note("about", about);
         QueueClick(about.COK);
     });
@@ -692,7 +784,7 @@ TEST_F(BrowserWindow, EnterOnTheQuestionToDeleteAllKeepsEveryLink) {
     const Texts pending = engine_.SiteLinks.Items();
 
     std::string question;
-    WhenOpen<QMessageBox>([&](QMessageBox& box) {
+    WhenVisible<QMessageBox>([&](QMessageBox& box) {
         question = box.text().toStdString();
         QueueKey(&box, Qt::Key_Return);
     });
@@ -714,7 +806,7 @@ TEST_F(BrowserWindow, AfterTheSettingsDialogTheCountIsNewAndThePagesAreAsTheyWer
     const Texts pages = window.PageURLs.Items();
 
     // The dialog is modal: the member is deleted and the dialog closed from its own loop.
-    WhenOpen<TFVSetting>([](TFVSetting& dialog) {
+    WhenVisible<TFVSetting>([](TFVSetting& dialog) {
         dialog.SelectUser(1);
         QueueClick(dialog.CDelete);
         QueueClick(dialog.Button1);
@@ -809,7 +901,7 @@ TEST_F(BrowserWindow, TheKeysScrollTheActivePageAndSwitchNoTab) {
     QueueClickAt(window.ThePages->tabBar(), window.ThePages->tabBar()->tabRect(2).center());
     QApplication::processEvents();
     ASSERT_EQ(Active(), 3);
-    ASSERT_TRUE(WaitUntil([&] { return AllDone(window); }));
+    ASSERT_TRUE(WaitUntil([&] { return AllPagesDone(*window.ThePages); }));
     pressOn(3);
     Click(window.BNext);
     pressOn(4);
@@ -864,7 +956,7 @@ TEST_F(BrowserWindow, ShownByTheEngineItIsModalAndEscClosesIt) {
     OnTheModalWindow([&](TFBrowser& window) {
         modal = true;
         EXPECT_EQ(window.PageURLs[0], Item(60001));
-        EXPECT_TRUE(WaitUntil([&] { return AllDone(window); }));
+        EXPECT_TRUE(WaitUntil([&] { return AllPagesDone(*window.ThePages); }));
         // The key goes to the web page that has the focus: the window sees it first.
         window.Browsers[0]->setFocus();
         QueueKey(&window, Qt::Key_Escape);

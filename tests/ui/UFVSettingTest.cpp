@@ -19,6 +19,10 @@
 #include "testkit/LogCapture.h"
 #include "testkit/ProgressInPlace.h"
 #include "testkit/ScriptedDialogs.h"
+#include "testkit/SettingsFile.h"
+#include "testkit/TempFolder.h"
+#include "testkit/VisibleWindow.h"
+#include "toolbox/UIni.h"
 #include "ui/Pictures.h"
 #include "ui/UFVSetting.h"
 
@@ -30,13 +34,6 @@ Texts Rows(const QListWidget* list) {
     Texts rows;
     for (int i = 0; i < list->count(); ++i) rows.push_back(list->item(i)->text().toStdString());
     return rows;
-}
-
-TFVSetting* OpenSettingsDialog() {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<TFVSetting*>(window); dialog && dialog->isVisible())
-            return dialog;
-    return nullptr;
 }
 
 void ExpectInputBox(const ScriptedDialogs::Call& call, const char* caption, const char* prompt) {
@@ -71,7 +68,7 @@ protected:
     // Returns when ShowSettings does.
     void Run(const std::function<void(TFVSetting&)>& steps) {
         QTimer::singleShot(0, [&] {
-            QPointer<TFVSetting> dialog = OpenSettingsDialog();
+            QPointer<TFVSetting> dialog = VisibleWindow<TFVSetting>();
             if (!dialog) {
                 ADD_FAILURE() << "the settings dialog is not open";
                 return;
@@ -223,7 +220,7 @@ TEST_F(SettingsDialog, OpensOnTheFirstMemberAndFreesItselfWhenClosed) {
     });
     EXPECT_EQ(Texts(log_.Lines().begin() + before, log_.Lines().end()),
               (Texts{"Setting Window: No item in the list", "Setting Window: alice"}));
-    EXPECT_EQ(OpenSettingsDialog(), nullptr);
+    EXPECT_EQ(VisibleWindow<TFVSetting>(), nullptr);
     for (QWidget* window : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<TFVSetting*>(window), nullptr) << "the dialog was not freed";
 }
@@ -254,7 +251,7 @@ TEST_F(SettingsDialog, EnterEscAndTheCloseBoxCloseWithoutApplyingTheAddress) {
             EXPECT_FALSE(d.isVisible());
         });
         EXPECT_EQ(engine_.Address, "http://quandelor.invalid/");
-        EXPECT_EQ(OpenSettingsDialog(), nullptr);
+        EXPECT_EQ(VisibleWindow<TFVSetting>(), nullptr);
     }
 }
 
@@ -407,6 +404,54 @@ TEST_F(SettingsDialog, AddAppendsAMemberAndAnIdAlreadyFollowedIsSelected) {
     ExpectInputBox(dialogs_.Calls()[0], "New User", "Enter the new user ID...");
 }
 
+// An ID pasted with a TAB or other control bytes around it is followed as the
+// settings file reads it back, so at the next start the member still finds its
+// own section and its pending links.
+TEST_F(SettingsDialog, AnIdEnteredWithControlBytesAroundItIsTheIdTheSettingsFileReadsBack) {
+    dialogs_.AnswerInput("dave\t");
+    dialogs_.AnswerInput("\x01 Erin\t\r\x1f");
+    dialogs_.AnswerInput("\tDAVE\x0b");
+    dialogs_.AnswerInput("erin\t");
+    Run([&](TFVSetting& d) {
+        Click(d, "CAdd");
+        Click(d, "CAdd");
+        EXPECT_EQ(Ids(), (Texts{"alice", "bob", "carol", "dave", "Erin"}));
+        Click(d, "CAdd");
+        EXPECT_EQ(dialogs_.Beeps(), 1);
+        EXPECT_EQ(d.UserRow(), 3);
+        Click(d, "CFind");
+        EXPECT_EQ(d.UserRow(), 4);
+    });
+
+    // A refresh gathers a link for dave; then the program saves.
+    const std::string link = "http://quandelor.invalid/permlink/2009/1/1/7";
+    MUser& dave = *engine_.Users->GetUser(4);
+    dave.Links = {link};
+    dave.Last = link;
+    SetEdition(1);
+    ScratchCurrentFolder folder;
+    engine_.DataDir = folder.Path();
+    engine_.Save();
+    const std::string saved = ReadWholeFile(folder / InfoFileName);
+    EXPECT_EQ(saved, SettingsFileText(
+                         engine_.Address,
+                         {{"alice",
+                           {"http://quandelor.invalid/alice/2", "http://quandelor.invalid/alice/1"},
+                           "http://quandelor.invalid/alice/2"},
+                          {"bob", {}, ""},
+                          {"carol", {}, ""},
+                          {"dave", {link}, link},
+                          {"Erin", {}, ""}},
+                         Sites()));
+    // Read back: the listed ID names dave's section.
+    Mini store;
+    store.LoadFromFile(folder / InfoFileName);
+    const std::string listed = store.ReadString("Users", "ID4", "");
+    EXPECT_EQ(listed, "dave");
+    EXPECT_EQ(store.ReadString(listed, "Old_S1", ""), link);
+    UVelkaroShutDown();
+}
+
 TEST_F(SettingsDialog, FindSelectsAMemberOrSaysItWasNotFound) {
     dialogs_.AnswerInput(" CAROL  ");
     dialogs_.AnswerInput("  nobody ");
@@ -492,6 +537,30 @@ TEST_F(SettingsDialog, ApplySetsTheAddressAndShowsItNormalised) {
     EXPECT_EQ(engine_.Address, "http://elsewhere.invalid/");
     // the stored links moved onto the new address
     EXPECT_EQ(engine_.Users->GetUser(1)->Links[0], "http://elsewhere.invalid/alice/2");
+}
+
+// The site moves to another scheme and host under the same path: each stored
+// link moves from the old address to the new one, keeping one copy of the path.
+TEST_F(SettingsDialog, ApplyMovesTheLinksFromTheOldAddressKeepingOneCopyOfTheSitePath) {
+    const std::string before = "http://quandelor.invalid/x/";
+    const std::string after = "https://elsewhere.invalid/x/";
+    engine_.Address = before;
+    MUser& alice = *engine_.Users->GetUser(1);
+    alice.Links = {before + "permlink/2", before + "permlink/1"};
+    alice.Last = before + "permlink/2";
+    engine_.SiteLinks = {before + "permlink/3"};
+    engine_.History = {before + "permlink/1", before + "permlink/2", before + "permlink/3"};
+    Run([&](TFVSetting& d) {
+        d.Eaddress->clear();
+        QTest::keyClicks(d.Eaddress, QString::fromStdString(after));
+        QTest::mouseClick(d.Button2, Qt::LeftButton);
+        EXPECT_EQ(d.Eaddress->text().toStdString(), after);
+    });
+    EXPECT_EQ(alice.Links.Items(), (Texts{after + "permlink/2", after + "permlink/1"}));
+    EXPECT_EQ(alice.Last, after + "permlink/2");
+    EXPECT_EQ(engine_.SiteLinks.Items(), Texts{after + "permlink/3"});
+    EXPECT_EQ(engine_.History.Items(),
+              (Texts{after + "permlink/1", after + "permlink/2", after + "permlink/3"}));
 }
 
 }  // namespace
