@@ -181,9 +181,9 @@ void TFBrowser::AnchorRightButtons() {
 
 bool TFBrowser::eventFilter(QObject* watched, QEvent* event) {
     if (watched == PInfo && event->type() == QEvent::Resize) AnchorRightButtons();
-    // Only the keys that the window system delivers, the user's: the web views
-    // also pass keys on among their own parts, some of them half destroyed
-    // when a page's renderer has gone.
+    // Only the keys that the window system delivers, the user's: a web view
+    // also passes keys on among its own parts, among them parts that are
+    // being destroyed.
     if (event->type() != QEvent::KeyPress || !event->spontaneous()) return false;
     const auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this) return false;
