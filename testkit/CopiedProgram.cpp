@@ -63,6 +63,11 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
     const int input = open("/dev/null", O_RDONLY);
     if (input >= 0) dup2(input, STDIN_FILENO);
     if (*folder != '\0' && chdir(folder) != 0) Fail("chdir");
+    // As the desktop or a terminal starts it, whatever started the tests: the
+    // signals that ask a program to end are not ignored.
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &byDefault, nullptr);
     if (addressSpace != RLIM_INFINITY) {
         const rlimit limit{addressSpace, addressSpace};
         if (setrlimit(RLIMIT_AS, &limit) != 0) Fail("setrlimit RLIMIT_AS");
@@ -121,6 +126,10 @@ RunningProgram::~RunningProgram() {
 ProgramRun RunningProgram::Wait() {
     ReadUntilEnd();
     return Reap();
+}
+
+void RunningProgram::Signal(int signal) {
+    if (pid_ > 0) kill(pid_, signal);
 }
 
 ProgramRun RunningProgram::Kill() {

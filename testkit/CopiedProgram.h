@@ -55,6 +55,8 @@ public:
     ProgramRun Wait();
     // Ends it at once, as a kill from outside does, and waits for it.
     ProgramRun Kill();
+    // Sends it Signal, as the desktop or a terminal does; waits for nothing.
+    void Signal(int signal);
 
 private:
     void ReadUntilEnd();

@@ -29,7 +29,9 @@ void QueueWheelAt(QWidget* widget, const QPoint& point, int notches) {
 
 void QueueKey(QWidget* widget, int key) {
     QWindow* window = widget->window()->windowHandle();
-    const QString text = key == Qt::Key_Escape ? QString(QChar(27)) : QString();
+    const QString text = key == Qt::Key_Escape  ? QString(QChar(27))
+                         : key == Qt::Key_Space ? QStringLiteral(" ")
+                                                : QString();
     for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
         QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
             window, type, key, Qt::NoModifier, text);

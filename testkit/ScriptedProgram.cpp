@@ -13,18 +13,26 @@
 //                    times, the memory of the program and its browser
 //                    processes written after 20 and after 200), "picture"
 //                    (refresh, next, then the window as the display shows
-//                    it saved to VELKARO_PICTURE as PNG, then Esc).
+//                    it saved to VELKARO_PICTURE as PNG, then Esc), "wait"
+//                    (nothing: the program runs until something else ends
+//                    it), "wait-in-settings" (the same with the settings
+//                    dialog open), "signal-in-refresh" (refresh, and while
+//                    its progress window shows, SIGTERM to the program
+//                    itself).
 //   VELKARO_ANSWERS  the answers to the program's boxes, in order, between
 //                    "|": Yes, No, OK, Cancel, or "=text" for an input box.
 //                    A box the list does not answer gets its Escape answer.
 // Each box asked, each step and the figures are written to standard output,
 // one line each, beginning with "velkaro-scripted: ".
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -40,6 +48,7 @@
 #include "VisibleWindow.h"
 #include "WindowTitle.h"
 #include "platform/Dialogs.h"
+#include "toolbox/UWorking.h"
 #include "ui/PageControl.h"
 #include "ui/SpeedButton.h"
 #include "ui/UFBrowser.h"
@@ -216,6 +225,26 @@ void Picture(TFBrowser& window) {
     Close(window);
 }
 
+// The settings dialog opens, and the program waits in its modal loop.
+void WaitInSettings(TFBrowser& window) {
+    WhenVisible<TFVSetting>([](TFVSetting&) { Say("waiting"); });
+    Say("click BSetting");
+    QueueClick(window.BSetting);
+}
+
+// A signal while the refresh runs: once its progress window shows, between
+// two of its steps, as a logout or Ctrl+C comes at any moment.
+void SignalInRefresh(TFBrowser& window) {
+    WhenVisible<TFWorking>([](TFWorking&) {
+        Say("SIGTERM during the refresh");
+        ::kill(::getpid(), SIGTERM);
+    });
+    Say("click BRefresh");
+    QueueClick(window.BRefresh);
+    QApplication::processEvents();
+    Say(window.isVisible() ? "refresh ended, window open" : "refresh ended, window closed");
+}
+
 void Play() {
     const std::string script = Environment("VELKARO_SCRIPT", "close");
     TFBrowser* window = VisibleWindow<TFBrowser>();
@@ -232,6 +261,12 @@ void Play() {
         Memory(*window);
     else if (script == "picture")
         Picture(*window);
+    else if (script == "signal-in-refresh")
+        SignalInRefresh(*window);
+    else if (script == "wait")
+        Say("waiting");
+    else if (script == "wait-in-settings")
+        WaitInSettings(*window);
     else
         Close(*window);
 }

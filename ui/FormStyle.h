@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QFont>
+#include <QRect>
 
 class QDialog;
+class QWidget;
 
 // The look the program's windows share.
 
@@ -13,3 +15,9 @@ QFont TahomaFont(int pixels);
 // fixed client area of Width x Height pixels, no minimise or maximise box, and
 // the windows' font, Tahoma 11 pixels high.
 void SetupDialogForm(QDialog& form, const char* name, const char* caption, int width, int height);
+
+// Where a control designed at Designed, in Parent's coordinates, goes: inside a
+// group box it is moved, by as little as it takes, clear of the box's frame and
+// title, which Qt draws wider than the designed margins allow; elsewhere it
+// stays where it was designed.
+QRect InsideFrame(const QWidget& parent, const QRect& designed);

@@ -9,8 +9,10 @@
 #include <QLabel>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstring>
 
 #include "engine/UVelkaro.h"
@@ -42,6 +44,12 @@ constexpr int kSaveMilliseconds = 300000;  // five minutes
 // BNext and BOpen keep their distance to the panel's right edge as designed.
 constexpr int kNextLeft = 981;
 constexpr int kOpenLeft = 946;
+constexpr int kAboutLeft = 123;  // the last button on the left
+// The smallest window keeps this much of the page in view, and this much room
+// between the count and the buttons on either side of it.
+constexpr int kLeastPageHeight = 100;
+constexpr int kLeastGap = 8;
+const char* const kWidestCount = "99999 links remaining";
 
 }  // namespace
 
@@ -86,6 +94,17 @@ void TFBrowser::CreateControls() {
     layout->addWidget(PInfo);
     layout->addWidget(ThePages, 1);
     layout->addWidget(StatusBar1);
+    SetLeastSize();
+}
+
+// Narrower, the buttons on the right would cover the count and then the
+// buttons on the left; lower, no page would show.
+void TFBrowser::SetLeastSize() {
+    const int sides = std::max(kAboutLeft + TSpeedButton::kSize, kDesignWidth - kOpenLeft);
+    const int count = PInfo->fontMetrics().horizontalAdvance(kWidestCount);
+    setMinimumSize(2 * (sides + kLeastGap) + count, kPanelHeight +
+                                                        ThePages->tabBar()->sizeHint().height() +
+                                                        kLeastPageHeight + kStatusBarHeight);
 }
 
 void TFBrowser::CreatePages() {
@@ -119,7 +138,8 @@ void TFBrowser::CreatePanel() {
     BDelete =
         Own(new TSpeedButton(PInfo, 40, "Delete all the links...", BDeleteGlyph()), "BDelete");
     BSetting = Own(new TSpeedButton(PInfo, 88, "Settings....", BSettingGlyph()), "BSetting");
-    BAbout = Own(new TSpeedButton(PInfo, 123, "About this program...", BAboutGlyph()), "BAbout");
+    BAbout =
+        Own(new TSpeedButton(PInfo, kAboutLeft, "About this program...", BAboutGlyph()), "BAbout");
 }
 
 // Handlers that Qt calls never let an error through Qt's own code.
@@ -161,7 +181,10 @@ void TFBrowser::AnchorRightButtons() {
 
 bool TFBrowser::eventFilter(QObject* watched, QEvent* event) {
     if (watched == PInfo && event->type() == QEvent::Resize) AnchorRightButtons();
-    if (event->type() != QEvent::KeyPress) return false;
+    // Only the keys that the window system delivers, the user's: a web view
+    // also passes keys on among its own parts, among them parts that are
+    // being destroyed.
+    if (event->type() != QEvent::KeyPress || !event->spontaneous()) return false;
     const auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
@@ -266,7 +289,15 @@ void TFBrowser::FillPages() {
     for (int n = 1; n <= PageCount; ++n) UpdatePage(n, 1);
     // From code: no page is left, so the link of the page active before stays pending.
     ThePages->SetActivePageIndex(0);
+    FocusActivePage();
     UpdateInfo();
+}
+
+// The keys go to the page that is read, so that arrows and Space scroll it. On
+// the tabs they would switch pages, and each switch counts a link as read; the
+// tabs take keys only when the user moves the focus there (Tab).
+void TFBrowser::FocusActivePage() {
+    Browsers.at(static_cast<std::size_t>(ThePages->ActivePageIndex()))->setFocus();
 }
 
 void TFBrowser::WebBrowserDocumentComplete(QObject* sender) {
@@ -291,6 +322,7 @@ void TFBrowser::ThePagesChanging() {
 
 void TFBrowser::ThePagesChange() {
     Log->AddFmt("Moving into %dth page", {ThePages->ActivePageIndex() + 1}, 2);
+    FocusActivePage();
 }
 
 void TFBrowser::BNextClick() {

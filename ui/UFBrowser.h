@@ -86,6 +86,7 @@ private:
     void CreatePanel();
     void ConnectHandlers();
     void AnchorRightButtons();
+    void SetLeastSize();
 
     // ---- behaviour ----
     void FormCreate();
@@ -102,6 +103,7 @@ private:
     void BAboutClick();
     void TimerSaveTimer();
     void SetPageCaption(int n, const char* caption);
+    void FocusActivePage();
 
     std::vector<QObject*> components_;
     bool refreshing_ = false;

@@ -36,7 +36,8 @@ void TFVSetting::SetupControls() {
 
     auto named = [](auto* control, const char* name, int left, int top, int width, int height) {
         control->setObjectName(name);
-        control->setGeometry(left, top, width, height);
+        control->setGeometry(
+            InsideFrame(*control->parentWidget(), QRect(left, top, width, height)));
         return control;
     };
     auto toolBar = [&](QWidget* parent, const char* name, int left) {

@@ -3,21 +3,42 @@
 // it. An error that ends the program is reported here, an allocation that
 // failed among them.
 #include <QApplication>
+#include <QPointer>
+#include <QTimer>
 #include <exception>
 
 #include "engine/MainSequence.h"
 #include "engine/UVelkaro.h"
+#include "platform/QuitSignals.h"
 #include "platform/WebBrowser.h"
 #include "ui/Pictures.h"
 #include "ui/UApplication.h"
 
 namespace {
 
+constexpr int kClosingMilliseconds = 50;
+
+// Asked to end by a signal (a logout, "End Process", Ctrl+C), the program ends
+// as when the user closes it, so that nothing read or gathered is lost: the
+// boxes and dialogs open over the browser window answer as their Esc would,
+// and the browser window closes as by Esc (during a refresh, once the refresh
+// has ended). Each modal loop ends as its window closes, in whatever order.
+//
+// The modal windows are found by their widgets, which keep their modality: on
+// an X display, Qt's own record of the modal window comes back empty while the
+// browser window shows its web pages.
+void CloseAsByEsc() {
+    for (const QPointer<QWidget> window : QApplication::topLevelWidgets())
+        if (window && window->isVisible() && window->isModal()) window->close();
+}
+
 // The program's main part. The browser window's modal loop is the program's
-// main loop; the engine is saved once the window has closed.
-int ReadLinks(MVelkaro& engine) {
+// main loop; the engine is saved once the window has closed. A signal that
+// comes before the window shows keeps it from showing; what was loaded is
+// saved all the same.
+int ReadLinks(MVelkaro& engine, QuitSignals& quit) {
     engine.Load();
-    engine.ShowBrowser();
+    if (!quit.Pending()) engine.ShowBrowser();
     engine.Save();
     return 0;
 }
@@ -31,7 +52,17 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("Velkaro");
     QApplication::setWindowIcon(ApplicationIcon());
     try {
-        return RunMainSequence(ReadLinks);
+        QuitSignals quit;
+        // A box that the program asks after the signal (the start's questions,
+        // one after another) closes as it shows, until the program has ended.
+        QTimer closing;
+        closing.setInterval(kClosingMilliseconds);
+        QObject::connect(&closing, &QTimer::timeout, [] { CloseAsByEsc(); });
+        QObject::connect(&quit, &QuitSignals::Received, [&closing] {
+            CloseAsByEsc();
+            closing.start();
+        });
+        return RunMainSequence([&](MVelkaro& engine) { return ReadLinks(engine, quit); });
     } catch (const std::exception& error) {
         ShowFatalError(error);
         return 1;

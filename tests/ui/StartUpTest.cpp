@@ -4,10 +4,15 @@
 // is done; where the program ends before the window, it is the program itself.
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "testkit/CopiedProgram.h"
@@ -27,6 +32,40 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// Waits at most 90 s for Path to exist.
+bool WaitUntilExists(const std::string& path) {
+    for (int tries = 0; tries < 9000 && !fs::exists(path); ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return fs::exists(path);
+}
+
+// An X display of its own (Xvfb) for as long as it lives. Name() is ":N", or
+// empty when the server did not start.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        server_.start("Xvfb",
+                      {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        std::string number;
+        while (number.find('\n') == std::string::npos && server_.waitForReadyRead(10000))
+            number += server_.readAllStandardOutput().toStdString();
+        if (number.find('\n') != std::string::npos)
+            name_ = ":" + number.substr(0, number.find('\n'));
+    }
+    ~VirtualDisplay() {
+        server_.terminate();
+        server_.waitForFinished(10000);
+    }
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    std::string Name() const { return name_; }
+
+private:
+    QProcess server_;
+    std::string name_;
+};
+
 class ProgramCopy : public ::testing::Test {
 protected:
     // The program itself, or velkaro-scripted (Scripted), copied alone into the program folder.
@@ -44,6 +83,32 @@ protected:
         options.fileSize = fileSize;
         options.patience = std::chrono::seconds(90);
         return copy_.Run(options);
+    }
+
+    // Starts velkaro-scripted with Script, whose last line is "waiting", on
+    // Display (":N", an X display) or, when empty, as the tests run; once it
+    // waits, sends it Signal as the desktop or a terminal does.
+    ProgramRun EndBySignal(int signal, const std::string& script, const std::string& display) {
+        RunOptions options;
+        options.environment = {{"VELKARO_SCRIPT", script}};
+        if (!display.empty()) {
+            options.environment["DISPLAY"] = display;
+            options.environment["QT_QPA_PLATFORM"] = "xcb";
+            // In the sanitizer build: the libraries of Qt's X platform keep
+            // memory to the end that the leak check cannot trace to a stack;
+            // the runs on the offscreen platform keep the leak check.
+            const char* asan = std::getenv("ASAN_OPTIONS");
+            options.environment["ASAN_OPTIONS"] =
+                std::string(asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
+        }
+        options.patience = std::chrono::seconds(90);
+        RunningProgram* running = nullptr;
+        options.onOutputLine = [&](const std::string& line, double) {
+            if (line == "velkaro-scripted: waiting" && running) running->Signal(signal);
+        };
+        const std::unique_ptr<RunningProgram> program = copy_.Start(options);
+        running = program.get();
+        return program->Wait();
     }
 
     CopiedProgram copy_;
@@ -141,6 +206,96 @@ TEST_F(ProgramCopy, ClosingTheWindowAtOnceSavesAndEndsInOrder) {
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[log.size() - 2], "Engine closed off");
     EXPECT_EQ(log[log.size() - 1], "Quitting");
+}
+
+// A logout, the window manager's "End Process" or Ctrl+C in the terminal: the
+// program ends as after Esc, and saves what it holds. Esc's files are the
+// yardstick.
+TEST_F(ProgramCopy, ASignalEndsTheProgramAsEscDoesAndSaves) {
+    Install(true);
+    auto prepare = [&] {
+        WriteWholeFile(programFolder_ / "Info.ini", kSettings);
+        WriteWholeFile(currentFolder_ / "links.txt",
+                       "http://quandelor.invalid/permlink/2009/4/6/1\n");
+        WriteWholeFile(currentFolder_ / "dolog.txt", "1\r\n");
+        fs::remove(currentFolder_ / "log.txt");
+    };
+    prepare();
+    ASSERT_EQ(Start().exitCode, 0);
+    const std::string settings = ReadWholeFile(programFolder_ / "Info.ini");
+    const std::string history = ReadWholeFile(currentFolder_ / "links.txt");
+    ASSERT_NE(settings, kSettings);
+
+    const VirtualDisplay x;
+    ASSERT_FALSE(x.Name().empty());
+    struct Ending {
+        int signal;
+        const char* name;
+        const char* script;
+        std::string display;  // as the tests run when empty
+    };
+    for (const Ending& ending :
+         {Ending{SIGTERM, "SIGTERM", "wait", ""}, Ending{SIGINT, "SIGINT", "wait", ""},
+          Ending{SIGHUP, "SIGHUP", "wait", ""},
+          // the dialog closes as by Esc, then the window
+          Ending{SIGTERM, "SIGTERM", "wait-in-settings", ""},
+          // on an X display, where the web pages draw with OpenGL
+          Ending{SIGTERM, "SIGTERM", "wait", x.Name()},
+          Ending{SIGTERM, "SIGTERM", "wait-in-settings", x.Name()}}) {
+        SCOPED_TRACE(std::string(ending.name) + " " + ending.script + " " + ending.display);
+        prepare();
+        const ProgramRun run = EndBySignal(ending.signal, ending.script, ending.display);
+        EXPECT_FALSE(run.crashed);
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_NE(run.output.find("velkaro-scripted: waiting\n"), std::string::npos) << run.output;
+        EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"), settings);
+        EXPECT_EQ(ReadWholeFile(currentFolder_ / "links.txt"), history);
+        const std::vector<std::string> log = Lines(ReadWholeFile(currentFolder_ / "log.txt"));
+        ASSERT_GE(log.size(), 2u);
+        EXPECT_EQ(log[log.size() - 2], "Engine closed off");
+        EXPECT_EQ(log[log.size() - 1], "Quitting");
+    }
+}
+
+// A signal at the first start, while the program asks its questions: they are
+// answered as by Esc, the one asked after the signal too, the window never
+// shows, and what the start made is saved.
+TEST_F(ProgramCopy, ASignalDuringTheFirstStartsQuestionsEndsItWithItsAnswersSaved) {
+    Install(false);  // the program's own boxes
+    RunOptions options;
+    options.patience = std::chrono::seconds(90);
+    const std::unique_ptr<RunningProgram> program = copy_.Start(options);
+    // The handler is set before the modules start, and the questions come after.
+    ASSERT_TRUE(WaitUntilExists(programFolder_ / "report"));
+    program->Signal(SIGTERM);
+    const ProgramRun run = program->Wait();
+    EXPECT_FALSE(run.crashed);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(
+        ReadWholeFile(programFolder_ / "Info.ini").find("address=http://quandelor.invalid/\r\n"),
+        std::string::npos);
+    EXPECT_TRUE(FileExists(currentFolder_ / "links.txt"));
+    EXPECT_FALSE(fs::exists(currentFolder_ / "fbrowser.ini"));
+}
+
+// A signal while a refresh runs: the window waits for the refresh, as for Esc,
+// then closes, and the refresh's links are saved.
+TEST_F(ProgramCopy, ASignalDuringARefreshEndsTheProgramOnceTheRefreshHasEnded) {
+    SampleSiteProcess site;
+    ASSERT_FALSE(site.Address().empty());
+    Install(true);
+    WriteWholeFile(programFolder_ / "Info.ini", site.SettingsFile());
+    const ProgramRun run = StartIn(currentFolder_.Path(), "", "signal-in-refresh");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.output.find("velkaro-scripted: click BRefresh\n"
+                              "velkaro-scripted: SIGTERM during the refresh\n"
+                              "velkaro-scripted: refresh ended, window closed\n"),
+              std::string::npos)
+        << run.output;
+    const std::string latest = site.Address() + "permlink/2009/4/6/7106";  // gathered by it
+    EXPECT_NE(ReadWholeFile(programFolder_ / "Info.ini").find("last=" + latest + "\r\n"),
+              std::string::npos);
+    EXPECT_NE(ReadWholeFile(currentFolder_ / "links.txt").find(latest + "\r\n"), std::string::npos);
 }
 
 // The program's own start gives the browser window the application's title,

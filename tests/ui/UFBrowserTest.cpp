@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -12,6 +13,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QWebEnginePage>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -851,6 +853,100 @@ TEST_F(BrowserWindow, ASettingsFileThatTheSaveTimerCannotWriteIsReportedAndTheHi
     EXPECT_EQ(ReadWholeFile("links.txt"), "earlier history\r\n");
     EXPECT_FALSE(Logged(">Links"));
     EXPECT_TRUE(window.isVisible());
+}
+
+// How far Page is scrolled down, in pixels, as its own script sees it (the
+// view's own figure follows only the frames that the display draws).
+int ScrolledDown(QWebEnginePage& page) {
+    std::optional<int> y;
+    page.runJavaScript("window.scrollY", [&](const QVariant& value) { y = value.toInt(); });
+    if (!WaitUntil([&] { return y.has_value(); }, 10000)) return -1;
+    return *y;
+}
+
+// The keys go to the page being read: arrows and Space scroll it, and none of
+// them switches a tab, which would count a link as read. So after the start, a
+// click on a tab, Next and a refill; the tabs take keys once Tab moves there.
+TEST_F(BrowserWindow, TheKeysScrollTheActivePageAndSwitchNoTab) {
+    for (int n = 1; n <= 13; ++n) {  // every page a long one, after a departure too
+        const std::string path = "/long/" + std::to_string(n);
+        site_.Serve(path, "<html><body><div style='height:5000px'>Long " + std::to_string(n) +
+                              "</div></body></html>");
+        engine_.SiteLinks.Add(site_.Url(path));
+    }
+    TFBrowser& window = Open();
+    window.activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &window; }));
+
+    // The keys the user presses on the active page; they scroll it and leave it active.
+    auto pressOn = [&](int page) {
+        SCOPED_TRACE(page);
+        EXPECT_TRUE(window.Browsers[page - 1]->hasFocus());
+        const Texts pages = window.PageURLs.Items();
+        const Texts pending = engine_.SiteLinks.Items();
+        QWebEnginePage* shown = window.Browsers[page - 1]->page();
+        for (int key : {Qt::Key_Right, Qt::Key_End, Qt::Key_Left, Qt::Key_Home, Qt::Key_Down}) {
+            QueueKey(&window, key);
+            QApplication::processEvents();
+        }
+        EXPECT_TRUE(WaitUntil([&] { return ScrolledDown(*shown) > 0; }, 10000));
+        const int afterDown = ScrolledDown(*shown);
+        QueueKey(&window, Qt::Key_Space);
+        EXPECT_TRUE(WaitUntil([&] { return ScrolledDown(*shown) > afterDown + 100; }, 10000));
+        EXPECT_EQ(Active(), page);
+        EXPECT_EQ(window.PageURLs.Items(), pages);
+        EXPECT_EQ(engine_.SiteLinks.Items(), pending);
+    };
+    pressOn(1);
+    QueueClickAt(window.ThePages->tabBar(), window.ThePages->tabBar()->tabRect(2).center());
+    QApplication::processEvents();
+    ASSERT_EQ(Active(), 3);
+    ASSERT_TRUE(WaitUntil([&] { return AllPagesDone(*window.ThePages); }));
+    pressOn(3);
+    Click(window.BNext);
+    pressOn(4);
+    dialogs_->Answer(DialogButton::No);
+    Click(window.BDelete);  // answered No: the pages are refilled
+    pressOn(1);
+
+    // Tab moves the focus to the tabs on purpose: there a key switches pages.
+    QueueKey(&window, Qt::Key_Tab);
+    ASSERT_TRUE(WaitUntil([&] { return window.ThePages->tabBar()->hasFocus(); }, 10000));
+    QueueKey(&window, Qt::Key_Right);
+    EXPECT_TRUE(WaitUntil([&] { return Active() == 2; }, 10000));
+    EXPECT_TRUE(window.Browsers[1]->hasFocus());
+}
+
+// Made as small as the window lets itself be made (asked for 200 x 120), no
+// control covers another and the page still shows.
+TEST_F(BrowserWindow, AtItsSmallestEveryControlShowsUncovered) {
+    TFBrowser& window = Open();
+    window.PInfo->setText("12345 links remaining");
+    window.resize(200, 120);
+    QApplication::processEvents();
+    EXPECT_GT(window.width(), 200);
+    EXPECT_EQ(window.size(), window.minimumSize());
+
+    const QFontMetrics metrics(window.PInfo->font());
+    QRect count(QPoint(), metrics.size(0, window.PInfo->text()));
+    count.moveCenter(window.PInfo->contentsRect().center());
+    const std::vector<QWidget*> buttons{window.BRefresh, window.BDelete, window.BSetting,
+                                        window.BAbout,   window.BOpen,   window.BNext};
+    for (QWidget* button : buttons) {
+        const std::string name = button->objectName().toStdString();
+        EXPECT_TRUE(window.PInfo->rect().contains(button->geometry())) << name;
+        EXPECT_FALSE(button->geometry().intersects(count)) << name << " covers the count";
+        for (QWidget* other : buttons) {
+            if (other != button) {
+                EXPECT_FALSE(button->geometry().intersects(other->geometry()))
+                    << name << " covers " << other->objectName().toStdString();
+            }
+        }
+    }
+    EXPECT_GE(window.Browsers[0]->height(), 50);
+    EXPECT_GT(window.ThePages->tabBar()->height(), 0);
+    EXPECT_EQ(window.StatusBar1->geometry().bottom(), window.height() - 1);
+    EXPECT_EQ(window.StatusBar1->height(), 19);
 }
 
 // The program's way: modal, closed by Esc, then freed, which stores its place.

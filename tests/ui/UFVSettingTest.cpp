@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <functional>
 #include <string>
@@ -152,12 +153,34 @@ TEST_F(SettingsDialog, IsLaidOutWithItsNamedControlsCaptionsAndHints) {
                 << tool.name;
         }
 
-        EXPECT_EQ(d.CUsers->geometry(), QRect(10, 44, 127, 125));
-        EXPECT_EQ(d.CInfo->geometry(), QRect(143, 44, 322, 125));
-        EXPECT_EQ(d.CSites->geometry(), QRect(10, 44, 455, 125));
-        EXPECT_EQ(d.Eaddress->geometry(), QRect(10, 16, 374, 21));
+        // Each control at its designed place, or as near to it as the frame and
+        // the title of its group box, which Qt draws, leave room; none across
+        // the frame, none over another.
+        struct Placed {
+            QWidget* control;
+            QRect designed;
+        };
+        const std::vector<Placed> placed{
+            {d.ToolBar1, {10, 16, 455, 22}}, {d.CUsers, {10, 44, 127, 125}},
+            {d.CInfo, {143, 44, 322, 125}},  {d.ToolBar2, {3, 16, 455, 22}},
+            {d.CSites, {10, 44, 455, 125}},  {d.Eaddress, {10, 16, 374, 21}},
+            {d.Button2, {390, 12, 75, 25}}};
+        for (const Placed& p : placed) {
+            const std::string name = p.control->objectName().toStdString();
+            const QRect shown = p.control->geometry();
+            EXPECT_EQ(shown.size(), p.designed.size()) << name;
+            EXPECT_TRUE(p.control->parentWidget()->contentsRect().contains(shown))
+                << name << " lies across the frame of its box";
+            EXPECT_LE((shown.topLeft() - p.designed.topLeft()).manhattanLength(), 8) << name;
+            for (const Placed& other : placed) {
+                if (other.control != p.control &&
+                    other.control->parentWidget() == p.control->parentWidget()) {
+                    EXPECT_FALSE(shown.intersects(other.control->geometry()))
+                        << name << " covers " << other.control->objectName().toStdString();
+                }
+            }
+        }
         EXPECT_EQ(d.Button2->text(), "&Apply");
-        EXPECT_EQ(d.Button2->geometry(), QRect(390, 12, 75, 25));
         EXPECT_EQ(d.Button1->text(), "Ok");
         EXPECT_EQ(d.Button1->geometry(), QRect(417, 447, 75, 25));
         EXPECT_TRUE(d.Button1->isDefault());
