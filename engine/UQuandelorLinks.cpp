@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "UListingItem.h"
+#include "ListingItem.h"
 #include "platform/Errors.h"
 #include "platform/TextFile.h"
 #include "platform/TextLines.h"
@@ -63,6 +63,7 @@ bool MQuandelorLinks::Parse(const std::string& fileName, std::string_view siteAd
     std::error_code ignored;
     if (!std::filesystem::exists(fileName, ignored) ||
         std::filesystem::is_directory(fileName, ignored)) {
+        // "does no exist" as users' logs have always had it.
         Log->AddFmt(">%s does no exist.", {fileName}, 1);
         return false;
     }

@@ -41,5 +41,5 @@ public:
     void ParseText(std::string_view page, std::string_view siteAddress);
 
 private:
-    std::vector<std::unique_ptr<MQuandelorLink>> links_;
+    std::vector<std::unique_ptr<MQuandelorLink>> links_;  // record n, from 1, is links_[n - 1]
 };

@@ -23,6 +23,8 @@ bool MUser::RemoveLink(std::string_view address) {
     bool removed = false;
     for (int i = 0; i < Links.Count();) {
         if (Links[i].ends_with(address)) {
+            // The log counts links from 1, and writes "1th", "2th", "3th" as users'
+            // logs have always had them.
             Log->AddFmt("%s:%dth link matched, deleted.", {ID, i + 1}, 2);
             Links.Delete(i);
             removed = true;

@@ -16,6 +16,10 @@ constexpr int kMostPages = 5;
 // ... and stops before the next page once it holds more than this many links.
 constexpr int kEnoughLinks = 25;
 
+// "refereshing" and "inifinite" as users' logs have always had them.
+constexpr std::string_view kRefreshFailed = ">Error while refereshing %s";
+constexpr std::string_view kNoEndInSight = ">Error while refereshing %s, inifinite loop.";
+
 // The characters that RFC 3986 allows in a path segment as they are:
 // unreserved, sub-delims, ":" and "@". Everything else ("/", "?", "#", "%",
 // blanks, control bytes, bytes above 127, ...) could end the segment, start
@@ -59,19 +63,20 @@ bool MUser::Refresh() {
     StringList gathered;
     StringList page;
     bool failed = false;
-    for (int p = 1; gathered.Count() <= kEnoughLinks; ++p) {
+    for (int p = 1; gathered.Count() <= kEnoughLinks; ++p) {  // the site's pages count from 1
         if (p > kMostPages) {
-            Log->AddFmt(">Error while refereshing %s, inifinite loop.", {ID}, 1);
+            Log->AddFmt(kNoEndInSight, {ID}, 1);
             failed = true;
             break;
         }
         if (Engine->Downloader->Download(PageURL(p), Engine->TempFile("temp.html")) != 0) {
-            Log->AddFmt(">Error while refereshing %s", {ID}, 1);
+            Log->AddFmt(kRefreshFailed, {ID}, 1);
             failed = true;
             break;
         }
         Engine->ScanTempPage(page);
-        // Last is looked up ignoring letter case; everything in front of it is new.
+        // Last is looked up ignoring letter case; everything in front of it is new:
+        // entries 0 to last - 1, as a text list counts from 0 (-1 for not found).
         const int last = Last.empty() ? -1 : page.IndexOf(Last);
         if (last < 0) {
             gathered.AddStrings(page);
@@ -82,7 +87,7 @@ bool MUser::Refresh() {
     }
 
     if (failed)
-        Log->AddFmt(">Error while refereshing %s", {ID}, 1);
+        Log->AddFmt(kRefreshFailed, {ID}, 1);
     else
         Log->Add(">Done.", 1);
 

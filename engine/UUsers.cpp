@@ -34,6 +34,7 @@ void MUsers::AddEach(const StringList& ids) {
 
 void MUsers::Delete(int n) {
     if (!Valid(n)) {
+        // "delet" as users' logs have always had it.
         Log->AddFmt("Invalid trial to delet User %d/%d", {n, Count()}, 1);
         return;
     }

@@ -52,5 +52,5 @@ public:
 private:
     bool Valid(int n) const { return n >= 1 && n <= Count(); }
 
-    std::vector<std::unique_ptr<MUser>> members_;
+    std::vector<std::unique_ptr<MUser>> members_;  // member n, from 1, is members_[n - 1]
 };

@@ -85,7 +85,8 @@ void MVelkaro::Load() {
     if (IsFile(settingsFile)) {
         LoadSettings(settingsFile);
     } else {
-        // A cancelled box answers with its initial text.
+        // A cancelled box answers with its initial text. The prompt's question
+        // mark is the program's own, as users know it: it stays.
         setaddress(
             CurrentDialogs().Input("Address", "Please enter the address?", DefaultAddress).text);
         Log->Add("Setting file not found!", 1);
@@ -185,6 +186,7 @@ void MVelkaro::setaddress(const std::string& address) {
     const std::string from = std::exchange(Address, std::move(normalised));
 
     int failures = 0;
+    // Four dots, as users know the caption.
     Progress->Start("Applying....", 0, Users->Count() + 1, false, true);
     failures += Rebase(History, from);
     Progress->Step();

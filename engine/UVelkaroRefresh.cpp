@@ -81,7 +81,7 @@ void MVelkaro::RefreshSites() {
             if (Downloader->Download(RecentPageURL(p, popular), page) != 0) return;
             if (!links.Parse(page, Address)) return;
             Log->Add(">Filter", 1);
-            for (int i = 1; i <= links.Count(); ++i) {
+            for (int i = 1; i <= links.Count(); ++i) {  // the records count from 1
                 const MQuandelorLink& link = *links.GetLink(i);
                 // Trusted sites match byte for byte, letter case included.
                 if (std::find(Sites.begin(), Sites.end(), link.Site) != Sites.end())

@@ -203,6 +203,8 @@ void Mini::ReadItems(std::string_view section, std::string_view prefix, std::int
     if (items.empty()) return;
     const bool fillGaps = items.back().number <= MostItemsWithGaps(found->KeyCount());
     list.Reserve(fillGaps ? items.back().number : static_cast<int>(items.size()));
+    // The items of the file count from 1, the list from 0: with the gaps filled,
+    // item n is entry n - 1.
     for (const MIniSection::NumberedKey& item : items) {
         while (fillGaps && list.Count() + 1 < item.number) list.Add({});
         list.Add(std::string(found->GetKey(item.position).Value()));
@@ -225,6 +227,7 @@ void Mini::WriteStrings(std::string_view section, std::string_view key, const St
     target->Reserve(target->KeyCount() + list.Count() - static_cast<int>(present.size()));
     auto next = present.begin();
     ItemKey itemKey(key);
+    // The list counts from 0, the items of the file from 1: entry i is item i + 1.
     for (int i = 0; i < list.Count(); ++i) {
         if (next != present.end() && next->number == i + 1)
             target->GetKey((next++)->position).SetValue(list[i]);

@@ -18,7 +18,7 @@
 
 #include "engine/MainSequence.h"
 #include "engine/MemberPageScan.h"
-#include "engine/UPageRing.h"
+#include "engine/PageRing.h"
 #include "engine/UQuandelorLinks.h"
 #include "engine/UVelkaro.h"
 #include "platform/Dialogs.h"
@@ -187,15 +187,15 @@ int Pick(MVelkaro& engine, const std::vector<std::string>& arguments) {
 int Read(MVelkaro& engine, const std::vector<std::string>& arguments) {
     const int departures = CountArgument(arguments);
     engine.Load();
-    MPageRing ring;
+    PageRing ring;
     ring.PageCount = 10;
     ring.Fill(engine);
-    int page = 1;
+    int page = 1;  // pages count from 1, their addresses from 0
     for (int k = 0; k < departures; ++k) {
         const std::string left = ring.PageURLs[page - 1];
         ring.Leave(engine, page);
         std::printf("%s\n", left.c_str());
-        page = page % ring.PageCount + 1;
+        page = page % ring.PageCount + 1;  // after the last page, page 1
     }
     engine.Save();
     return 0;

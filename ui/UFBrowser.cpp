@@ -132,11 +132,13 @@ void TFBrowser::CreatePanel() {
         Own(new TSpeedButton(PInfo, kNextLeft, "Go to the next link...", BNextGlyph()), "BNext");
     BOpen = Own(new TSpeedButton(PInfo, kOpenLeft, "Open this link in my browser...", BOpenGlyph()),
                 "BOpen");
+    // The wording and the four dots of this hint are as users know them: they stay.
     BRefresh =
         Own(new TSpeedButton(PInfo, 5, "Look up for new links in the site....", BRefreshGlyph()),
             "BRefresh");
     BDelete =
         Own(new TSpeedButton(PInfo, 40, "Delete all the links...", BDeleteGlyph()), "BDelete");
+    // Four dots, as users know the hint.
     BSetting = Own(new TSpeedButton(PInfo, 88, "Settings....", BSettingGlyph()), "BSetting");
     BAbout =
         Own(new TSpeedButton(PInfo, kAboutLeft, "About this program...", BAboutGlyph()), "BAbout");
@@ -249,6 +251,7 @@ void TFBrowser::FormCreate() {
     }
     const int browsers = static_cast<int>(Browsers.size());
     const int pages = static_cast<int>(Pages.size());
+    // "browers" and "pages labels" as users' logs have always had them.
     Log->AddFmt("%d browers and %d pages labels discovered.", {browsers, pages}, 2);
     if (browsers != PageCount || pages != PageCount)
         Log->AddFmt(">Discrepancy between %d and %d!", {browsers, PageCount}, 2);
@@ -267,6 +270,7 @@ void TFBrowser::FormDestroy() {
     SaveFormLocation(this);
 }
 
+// Pages count from 1; page N is Pages[N - 1], Browsers[N - 1] and PageURLs[N - 1].
 void TFBrowser::SetPageCaption(int n, const char* caption) {
     ThePages->setTabText(ThePages->indexOf(Pages.at(static_cast<std::size_t>(n - 1))), caption);
 }
@@ -277,7 +281,7 @@ void TFBrowser::UpdatePage(int n, int action) {
         return;
     }
     if (action == 1) {
-        Browsers.at(static_cast<std::size_t>(n - 1))->Navigate(PageURLs[n - 1]);
+        Browsers.at(static_cast<std::size_t>(n - 1))->Navigate(PageURLs[n - 1]);  // page n, from 1
         SetPageCaption(n, "Loading...");
     } else if (action == 2) {
         SetPageCaption(n, "Done.");
@@ -288,7 +292,7 @@ void TFBrowser::FillPages() {
     Ring.Fill(*Engine);
     for (int n = 1; n <= PageCount; ++n) UpdatePage(n, 1);
     // From code: no page is left, so the link of the page active before stays pending.
-    ThePages->SetActivePageIndex(0);
+    ThePages->SetActivePageIndex(0);  // tabs count from 0: Page1
     FocusActivePage();
     UpdateInfo();
 }
@@ -297,6 +301,7 @@ void TFBrowser::FillPages() {
 // the tabs they would switch pages, and each switch counts a link as read; the
 // tabs take keys only when the user moves the focus there (Tab).
 void TFBrowser::FocusActivePage() {
+    // Tab i, from 0, holds Browsers[i].
     Browsers.at(static_cast<std::size_t>(ThePages->ActivePageIndex()))->setFocus();
 }
 
@@ -305,7 +310,7 @@ void TFBrowser::WebBrowserDocumentComplete(QObject* sender) {
     Log->AddFmt("%s done.", {name}, 2);
     std::string number;
     if (CutPrefix("WebBrowser", name, number))
-        UpdatePage(StrToInt(number), 2);
+        UpdatePage(StrToInt(number), 2);  // WebBrowserN shows page N, from 1
     else
         Log->Add("> I don't know what to do with this!", 2);
 }
@@ -314,27 +319,30 @@ void TFBrowser::WebBrowserDocumentComplete(QObject* sender) {
 // link, to load when the ring comes back to it; the page five along the ring
 // loads the link it was given when it was left last.
 void TFBrowser::ThePagesChanging() {
-    const int p = ThePages->ActivePageIndex() + 1;
-    Log->AddFmt("Moving away from %dth page", {p}, 2);
-    UpdatePage(Ring.Leave(*Engine, p), 1);
+    const int page = ThePages->ActivePageIndex() + 1;  // tabs count from 0, pages from 1
+    // "1th", "2th", "3th" as users' logs have always had them.
+    Log->AddFmt("Moving away from %dth page", {page}, 2);
+    UpdatePage(Ring.Leave(*Engine, page), 1);
     UpdateInfo();
 }
 
 void TFBrowser::ThePagesChange() {
+    // The page, from 1, with "1th", "2th", "3th" as users' logs have always had them.
     Log->AddFmt("Moving into %dth page", {ThePages->ActivePageIndex() + 1}, 2);
     FocusActivePage();
 }
 
 void TFBrowser::BNextClick() {
-    int target = ThePages->ActivePageIndex() + 1;
-    if (target >= PageCount) target = 0;
+    // Tabs count from 0: after the last comes the first.
+    int nextTab = ThePages->ActivePageIndex() + 1;
+    if (nextTab >= PageCount) nextTab = 0;
     ThePagesChanging();
-    ThePages->SetActivePageIndex(target);
+    ThePages->SetActivePageIndex(nextTab);
     ThePagesChange();
 }
 
 void TFBrowser::BOpenClick() {
-    ShellOpen(PageURLs[ThePages->ActivePageIndex()]);
+    ShellOpen(PageURLs[ThePages->ActivePageIndex()]);  // tab i, from 0, shows PageURLs[i]
 }
 
 void TFBrowser::UpdateInfo() {

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <vector>
 
-#include "engine/UPageRing.h"
+#include "engine/PageRing.h"
 #include "platform/StringList.h"
 
 class MVelkaro;
@@ -52,7 +52,7 @@ public:
     QObject* Components(int index) const { return components_.at(static_cast<std::size_t>(index)); }
 
     // The ring's addresses and rules; the window shows the ring and follows it.
-    MPageRing Ring;
+    PageRing Ring;
     int& PageCount = Ring.PageCount;
     StringList& PageURLs = Ring.PageURLs;
     MVelkaro* Engine = nullptr;  // not owned; set before the window shows

@@ -65,6 +65,7 @@ void TFVSetting::SetupControls() {
     CSAdd = AddToolButton(ToolBar2, "CSAdd", "Add", "Add a new site.", 0);
     CSDelete = AddToolButton(ToolBar2, "CSDelete", "Delete", "Delete this site.", 1);
     CSUP = AddToolButton(ToolBar2, "CSUP", "Move Up", "Move this site up.", 2);
+    // The lower-case hint is the program's own, as users know it: it stays.
     CSDown = AddToolButton(ToolBar2, "CSDown", "Move Down", "move this site down.", 3);
     CSFind = AddToolButton(ToolBar2, "CSFind", "Find", "Find a site.", 4);
     CSites = named(new QListWidget(GroupBox1), "CSites", 10, 44, 455, 125);
@@ -133,11 +134,12 @@ int SelectedRow(const QListWidget* list) {
     return item && item->isSelected() ? list->row(item) : -1;
 }
 
-// Selects row N - 1 (none for 0) without raising the list's click handler.
-void SelectRow(QListWidget* list, int n) {
+// Selects the row at Position, counted from 1 (none for 0), without raising
+// the list's click handler. The list's own rows count from 0.
+void SelectRow(QListWidget* list, int position) {
     const QSignalBlocker quiet(list);
-    if (n >= 1 && n <= list->count()) {
-        list->setCurrentRow(n - 1);
+    if (position >= 1 && position <= list->count()) {
+        list->setCurrentRow(position - 1);
     } else {
         list->setCurrentRow(-1);
         list->clearSelection();
@@ -224,7 +226,7 @@ void TFVSetting::Button2Click() {
 }
 
 void TFVSetting::CUsersClick() {
-    ShowUser(UserRow() + 1);
+    ShowUser(UserRow() + 1);  // row r, from 0, shows member r + 1
 }
 
 void TFVSetting::CAddClick() {
@@ -233,40 +235,42 @@ void TFVSetting::CAddClick() {
     const std::string id = MemberID(*entered);
     if (Engine->Users->Find(id)) {
         Refuse();
-        SelectUser(Engine->Users->IndexOf(id));
+        SelectUser(Engine->Users->IndexOf(id));  // both count from 1
         return;
     }
     Engine->Users->Add()->ID = id;
     Engine->FillSettings(this, 0, 0);
 }
 
+// The rows count from 0, the members from 1: row r shows member r + 1.
 void TFVSetting::CDeleteClick() {
-    const int r = UserRow();
-    if (r == -1) return Refuse();
-    Engine->Users->Delete(r + 1);
+    const int row = UserRow();
+    if (row == -1) return Refuse();
+    Engine->Users->Delete(row + 1);
     Engine->FillSettings(this, 0, 0);
 }
 
 void TFVSetting::CUpClick() {
-    const int r = UserRow();
-    if (r < 1) return Refuse();
-    Engine->Users->Move(r + 1, r);
+    const int row = UserRow();
+    if (row < 1) return Refuse();
+    Engine->Users->Move(row + 1, row);  // this row's member and the one above it
     Engine->FillSettings(this, -1, 0);
 }
 
 void TFVSetting::CDownClick() {
-    const int r = UserRow();
-    if (r < 0 || r > CUsers->count() - 2) return Refuse();
-    Engine->Users->Move(r + 1, r + 2);
+    const int row = UserRow();
+    if (row < 0 || row > CUsers->count() - 2) return Refuse();
+    Engine->Users->Move(row + 1, row + 2);  // this row's member and the one below it
     Engine->FillSettings(this, 1, 0);
 }
 
 void TFVSetting::CFindClick() {
+    // The prompt's wording is the program's own, as users know it: it stays.
     const std::optional<std::string> entered = Ask("User Name", "Enter user...'s ID");
     if (!entered) return;
     const std::string id = MemberID(*entered);
     if (Engine->Users->Find(id))
-        SelectUser(Engine->Users->IndexOf(id));
+        SelectUser(Engine->Users->IndexOf(id));  // both count from 1
     else
         NotFound("User '" + id + "' was not found!");
 }
@@ -275,34 +279,35 @@ void TFVSetting::CSAddClick() {
     const std::optional<std::string> entered = Ask("New Site", "Enter the url of the new site...");
     if (!entered) return;
     const std::string key = SiteKey(*entered);
-    const int i = Engine->Sites.IndexOf(key);
-    if (i >= 0) {
+    const int index = Engine->Sites.IndexOf(key);  // from 0
+    if (index >= 0) {
         Refuse();
-        SelectSite(i + 1);
+        SelectSite(index + 1);  // from 1
         return;
     }
     Engine->Sites.Add(key);
     Engine->FillSettings(this, 0, 0);
 }
 
+// The site list is a text list: it counts from 0, as the rows do.
 void TFVSetting::CSDeleteClick() {
-    const int r = SiteRow();
-    if (r == -1) return Refuse();
-    Engine->Sites.Delete(r);
+    const int row = SiteRow();
+    if (row == -1) return Refuse();
+    Engine->Sites.Delete(row);
     Engine->FillSettings(this, 0, 0);
 }
 
 void TFVSetting::CSUPClick() {
-    const int r = SiteRow();
-    if (r < 1) return Refuse();
-    Engine->Sites.Move(r, r - 1);
+    const int row = SiteRow();
+    if (row < 1) return Refuse();
+    Engine->Sites.Move(row, row - 1);
     Engine->FillSettings(this, 0, -1);
 }
 
 void TFVSetting::CSDownClick() {
-    const int r = SiteRow();
-    if (r < 0 || r > CSites->count() - 2) return Refuse();
-    Engine->Sites.Move(r, r + 1);
+    const int row = SiteRow();
+    if (row < 0 || row > CSites->count() - 2) return Refuse();
+    Engine->Sites.Move(row, row + 1);
     Engine->FillSettings(this, 0, 1);
 }
 
@@ -310,9 +315,9 @@ void TFVSetting::CSFindClick() {
     const std::optional<std::string> entered = Ask("Site URL", "Enter the url of the site...");
     if (!entered) return;
     const std::string key = SiteKey(*entered);
-    const int i = Engine->Sites.IndexOf(key);
-    if (i >= 0)
-        SelectSite(i + 1);
+    const int index = Engine->Sites.IndexOf(key);  // from 0
+    if (index >= 0)
+        SelectSite(index + 1);  // from 1
     else
         NotFound("Site '" + key + "' was not found!");
 }
@@ -326,24 +331,26 @@ int MVelkaro::ShowSettings() {
     auto* dialog = new TFVSetting();
     dialog->Engine = this;
     FillSettings(dialog, 0, 0);
-    dialog->SelectUser(Users->Count() > 0 ? 1 : 0);
+    dialog->SelectUser(Users->Count() > 0 ? 1 : 0);  // the first member, or none
     // The dialog frees itself as it closes; exec returns after that.
     return dialog->exec();
 }
 
+// The selected rows count from 0 (-1 for none); SelectUser and SelectSite take
+// positions from 1 (0 for none).
 void MVelkaro::FillSettings(TFVSetting* dialog, int usersDelta, int sitesDelta) {
-    int c = dialog->UserRow();
+    int userRow = dialog->UserRow();
     StringList ids;
     for (int i = 1; i <= Users->Count(); ++i) ids.Add(Users->GetUser(i)->ID);
     Refill(dialog->CUsers, ids);
     // A selection now past the end moves to the last row (none when the list is empty).
-    if (c > Users->Count() - 1) c = Users->Count() - 1;
-    dialog->SelectUser(c + 1 + usersDelta);
+    if (userRow > Users->Count() - 1) userRow = Users->Count() - 1;
+    dialog->SelectUser(userRow + 1 + usersDelta);
 
-    int d = dialog->SiteRow();
+    int siteRow = dialog->SiteRow();
     Refill(dialog->CSites, Sites);
-    if (d > Sites.Count() - 1) d = Sites.Count() - 1;
-    dialog->SelectSite(d + 1 + sitesDelta);
+    if (siteRow > Sites.Count() - 1) siteRow = Sites.Count() - 1;
+    dialog->SelectSite(siteRow + 1 + sitesDelta);
 
     // Whatever was typed into the address box and not applied is replaced.
     dialog->Eaddress->setText(QString::fromStdString(Address));

@@ -26,10 +26,11 @@ class TFVSetting : public QDialog {
 public:
     explicit TFVSetting(QWidget* owner = nullptr);
 
-    // Rows are 1-based here, 0 for none. SelectUser also shows the member.
+    // N counts from 1, as the member list does; 0 selects none. SelectUser also
+    // shows the member.
     void SelectUser(int n);
     void SelectSite(int n);
-    // Describes member N in CInfo; N = 0 clears CInfo and logs that nothing is selected.
+    // Describes member N (from 1) in CInfo; N = 0 clears CInfo and logs that nothing is selected.
     void ShowUser(int n);
 
     // The selected row of a list, from 0; -1 when nothing is selected.

@@ -9,21 +9,21 @@ class MVelkaro;
 // which the pages are filled and left. The browser window shows the ring; the
 // driver walks it without a window.
 //
-// Page numbers (P) are 1-based: page P holds PageURLs[P-1]. Each page holds the
+// Pages count from 1, PageURLs from 0: page P holds PageURLs[P-1]. Each page holds the
 // address it shows, or, once it has been left, the address it will load when
 // the ring comes back to it.
-class MPageRing {
+class PageRing {
 public:
     // Gives every page a link: the PageCount best pending links, best first,
     // then the site's address on the pages for which none is left.
     void Fill(const MVelkaro& engine);
 
-    // Page P is left: its link has been read and leaves the pending lists. The
-    // page is given the best pending link that stands on no page (the site's
-    // address when none is left), to load when the ring comes back to it.
-    // Returns the page to load now: the one half the ring before P, which was
-    // given its address that many departures ago, so that each link loads
-    // well ahead of the reader.
+    // Page P (from 1) is left: its link has been read and leaves the pending
+    // lists. The page is given the best pending link that stands on no page
+    // (the site's address when none is left), to load when the ring comes back
+    // to it. Returns the page to load now (from 1): the one half the ring
+    // before P, which was given its address that many departures ago, so that
+    // each link loads well ahead of the reader.
     int Leave(MVelkaro& engine, int p);
 
     int PageCount = 0;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/UPageRing.h"
+#include "engine/PageRing.h"
 #include "engine/UVelkaro.h"
 #include "testkit/LogCapture.h"
 #include "testkit/TempFolder.h"
@@ -20,9 +20,9 @@ std::string Link(int item) {
     return kSite + "permlink/2009/4/6/" + std::to_string(item);
 }
 
-class PageRing : public ::testing::Test {
+class PageRingTest : public ::testing::Test {
 protected:
-    PageRing() {
+    PageRingTest() {
         engine_.Address = kSite;
         ring_.PageCount = 10;
     }
@@ -39,10 +39,10 @@ protected:
 
     ScratchCurrentFolder folder_;
     MVelkaro engine_;
-    MPageRing ring_;
+    PageRing ring_;
 };
 
-TEST_F(PageRing, AFillGivesTheBestLinksFirstAndTheSiteAddressToTheRest) {
+TEST_F(PageRingTest, AFillGivesTheBestLinksFirstAndTheSiteAddressToTheRest) {
     Follow({60003, 60001});
     engine_.SiteLinks.Add(Link(60002));
     ring_.PageURLs.Add("from an earlier fill");
@@ -67,7 +67,7 @@ TEST_F(PageRing, AFillGivesTheBestLinksFirstAndTheSiteAddressToTheRest) {
 // Thirteen links on ten pages, left in Next order: each departure removes the
 // page's link, gives the page the best link that stands on no page, and loads
 // the page five along the ring.
-TEST_F(PageRing, LeavingAPageTakesItsLinkGivesItTheNextAndLoadsThePageFiveAlong) {
+TEST_F(PageRingTest, LeavingAPageTakesItsLinkGivesItTheNextAndLoadsThePageFiveAlong) {
     AddSiteLinks(60001, 60013);
     ring_.Fill(engine_);
 
@@ -93,7 +93,7 @@ TEST_F(PageRing, LeavingAPageTakesItsLinkGivesItTheNextAndLoadsThePageFiveAlong)
 // after a fill. Leaving the first takes out the site's copy only: the member's
 // copy stays pending, shown on the second page, and is given to no other page.
 // Leaving the second page takes it out.
-TEST_F(PageRing, ALinkPendingTwiceStandsOnTwoPagesAndLeavesWithThem) {
+TEST_F(PageRingTest, ALinkPendingTwiceStandsOnTwoPagesAndLeavesWithThem) {
     Follow({60005});
     engine_.SiteLinks.Add(Link(60005));
     engine_.SiteLinks.Add(Link(60001));
@@ -114,7 +114,7 @@ TEST_F(PageRing, ALinkPendingTwiceStandsOnTwoPagesAndLeavesWithThem) {
 
 // Half the ring is taken to the nearest whole page, an exact half going to the
 // even neighbour.
-TEST_F(PageRing, ThePageLoadedLiesHalfTheRingBack) {
+TEST_F(PageRingTest, ThePageLoadedLiesHalfTheRingBack) {
     struct Case {
         int pages;
         int left;

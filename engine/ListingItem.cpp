@@ -1,4 +1,4 @@
-#include "UListingItem.h"
+#include "ListingItem.h"
 
 #include <optional>
 #include <string>
@@ -9,6 +9,8 @@
 #include "platform/TextPositions.h"
 #include "toolbox/ULog.h"
 #include "toolbox/Utools.h"
+
+// Positions in a line count bytes from 1, as Pos and Copy do; 0 is "not found".
 
 namespace {
 
