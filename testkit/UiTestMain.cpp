@@ -8,14 +8,14 @@
 #include "ProgramGlobals.h"
 #include "TestApplication.h"
 #include "platform/WebBrowser.h"
-#include "ui/UApplication.h"
+#include "ui/ReportingApplication.h"
 
 int main(int argc, char** argv) {
     PrepareWebBrowsers();
     QTemporaryDir profile;
     UseBrowserProfileFolder(profile.path().toStdString());
     UseTestPlatform();
-    TApplication application(argc, argv);
+    ReportingApplication application(argc, argv);
     ProgramGlobals globals;
     return RunTests(argc, argv);
 }

@@ -25,8 +25,8 @@
 #include "ui/FormStyle.h"
 #include "ui/PageControl.h"
 #include "ui/Pictures.h"
+#include "ui/ReportingApplication.h"
 #include "ui/SpeedButton.h"
-#include "ui/UApplication.h"
 #include "ui/UVelkaroAbout.h"
 
 // ---- Layout -------------------------------------------------------------------

@@ -12,7 +12,7 @@
 #include "platform/QuitSignals.h"
 #include "platform/WebBrowser.h"
 #include "ui/Pictures.h"
-#include "ui/UApplication.h"
+#include "ui/ReportingApplication.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ int ReadLinks(MVelkaro& engine, QuitSignals& quit) {
 
 int main(int argc, char* argv[]) {
     PrepareWebBrowsers();
-    TApplication application(argc, argv);
+    ReportingApplication application(argc, argv);
     // Names the folder in which the web pages keep their cookies and cache.
     QApplication::setApplicationName("Velkaro");
     QApplication::setWindowIcon(ApplicationIcon());

@@ -8,7 +8,7 @@
 
 #include "platform/Errors.h"
 #include "testkit/ScriptedDialogs.h"
-#include "ui/UApplication.h"
+#include "ui/ReportingApplication.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ void ExpectErrorBox(const ScriptedDialogs::Call& call, const std::string& text) 
     EXPECT_EQ(call.buttons, std::vector<DialogButton>{DialogButton::Ok});
 }
 
-TEST(TApplication, AnErrorWhileAnEventIsHandledIsReportedAndTheLoopGoesOn) {
-    ASSERT_NE(qobject_cast<TApplication*>(QCoreApplication::instance()), nullptr);
+TEST(ReportingApplication, AnErrorWhileAnEventIsHandledIsReportedAndTheLoopGoesOn) {
+    ASSERT_NE(qobject_cast<ReportingApplication*>(QCoreApplication::instance()), nullptr);
     ScriptedDialogs dialogs;
     dialogs.Answer(DialogButton::Ok);
     dialogs.Answer(DialogButton::Ok);
@@ -60,7 +60,7 @@ TEST(TApplication, AnErrorWhileAnEventIsHandledIsReportedAndTheLoopGoesOn) {
     EXPECT_EQ(errors, "'x' is not a valid integer value\nvector::_M_range_check\n");
 }
 
-TEST(TApplication, GuardedHandlersReportTheirErrorsThemselves) {
+TEST(ReportingApplication, GuardedHandlersReportTheirErrorsThemselves) {
     ScriptedDialogs dialogs;
     dialogs.Answer(DialogButton::Ok);
     bool after = false;
@@ -75,7 +75,7 @@ TEST(TApplication, GuardedHandlersReportTheirErrorsThemselves) {
 
 // On the offscreen platform nobody could answer a box: the report goes to
 // standard error alone (the scripted dialogs would fail on a box).
-TEST(TApplication, AnErrorThatEndsTheProgramIsReportedOnStandardError) {
+TEST(ReportingApplication, AnErrorThatEndsTheProgramIsReportedOnStandardError) {
     ScriptedDialogs dialogs;
     testing::internal::CaptureStderr();
     ShowFatalError(Exception("Temp directory cannot be created, halting."));

@@ -1,12 +1,12 @@
-#include "UApplication.h"
+#include "ReportingApplication.h"
 
 #include <cstdio>
 
 #include "platform/Dialogs.h"
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+ReportingApplication::ReportingApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
-bool TApplication::notify(QObject* receiver, QEvent* event) {
+bool ReportingApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {  // the platform's Exception among them

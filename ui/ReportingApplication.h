@@ -7,11 +7,11 @@
 // program's message loop. An error raised while a window handles an event (a
 // click, a key, a timer, a finished page) never crosses Qt's event loop: it is
 // reported in an error message box and the program goes on.
-class TApplication : public QApplication {
+class ReportingApplication : public QApplication {
     Q_OBJECT
 
 public:
-    TApplication(int& argc, char** argv);
+    ReportingApplication(int& argc, char** argv);
 
     bool notify(QObject* receiver, QEvent* event) override;
 };
