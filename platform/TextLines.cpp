@@ -1,5 +1,9 @@
 #include "TextLines.h"
 
+#include "TextFile.h"
+
+TextLines::TextLines(std::string_view text) : text_(WithoutByteOrderMark(text)) {}
+
 std::string_view TextLines::ReadLineInPlace() {
     const std::size_t lf = text_.find('\n', next_);
     const std::size_t end = lf == std::string_view::npos ? text_.size() : lf;

@@ -6,11 +6,12 @@
 
 // Reads a text in memory line by line, by the rules of TextFileReader: a line
 // ends at LF, a CR right before the LF belongs to the line end, the last line
-// needs no line end, and reading past the end gives empty lines. The text must
-// outlive the reader; nothing is copied.
+// needs no line end, a byte-order mark before the first line is skipped, and
+// reading past the end gives empty lines. The text must outlive the reader;
+// nothing is copied.
 class TextLines {
 public:
-    explicit TextLines(std::string_view text) : text_(text) {}
+    explicit TextLines(std::string_view text);
 
     // True when no byte is left to read.
     bool Eof() const { return next_ == text_.size(); }

@@ -10,6 +10,7 @@
 #include "platform/Errors.h"
 #include "platform/IntConvert.h"
 #include "platform/TextFile.h"
+#include "platform/TextLines.h"
 
 namespace {
 
@@ -75,6 +76,12 @@ void Mini::ParseLine(std::string_view raw, MIniSection*& current) {
     current->AddKey(StripControls(line.substr(0, equals)), line.substr(equals + 1));
 }
 
+template <class Lines>
+void Mini::ParseLines(Lines& lines) {
+    MIniSection* current = nullptr;
+    while (!lines.Eof()) ParseLine(lines.ReadLineInPlace(), current);
+}
+
 void Mini::LoadFromFile(const std::string& fileName) {
     Clear();
     if (!IsReadableFile(fileName)) return;
@@ -83,20 +90,13 @@ void Mini::LoadFromFile(const std::string& fileName) {
     if (error) source_ = fileName;
     // Line by line, so that a large file is never held twice in memory.
     TextFileReader file(fileName);
-    MIniSection* current = nullptr;
-    while (!file.Eof()) ParseLine(file.ReadLineInPlace(), current);
+    ParseLines(file);
 }
 
 void Mini::LoadFromText(std::string_view text) {
     Clear();
-    text = WithoutByteOrderMark(text);
-    MIniSection* current = nullptr;
-    while (!text.empty()) {
-        // A CR before the LF goes with the blanks that every line is stripped of.
-        const std::size_t lf = std::min(text.find('\n'), text.size());
-        ParseLine(text.substr(0, lf), current);
-        text.remove_prefix(std::min(lf + 1, text.size()));
-    }
+    TextLines lines(text);
+    ParseLines(lines);
 }
 
 void Mini::RequireAnySection(std::initializer_list<std::string_view> names) const {
@@ -181,10 +181,6 @@ private:
     std::string text_;
     std::size_t prefix_;
 };
-
-}  // namespace
-
-namespace {
 
 // The longest list that a read fills up with empty texts for missing items, for
 // a section of KeyCount keys.

@@ -83,6 +83,9 @@ private:
             [this](int position) { return sections_[static_cast<std::size_t>(position)].Name(); };
     }
     void ParseLine(std::string_view line, MIniSection*& current);
+    // Reads every line of Lines, a TextFileReader or a TextLines.
+    template <class Lines>
+    void ParseLines(Lines& lines);
 
     std::string source_;     // the file last loaded, as a full path; for messages only
     bool readText_ = false;  // the last load met a line that is not blank

@@ -106,16 +106,16 @@ void MProgress::CentreOnScreen() {
 void MProgress::Step() {
     if (!window_->isVisible()) return;
     ++PendingSteps;
-    const double now = clock_();
-    if (!(now - LastRefresh > kRefreshSeconds)) return;
-    Refresh(now);
+    RefreshWhenDue();
 }
 
 void MProgress::Waiting() {
-    if (!Interactive || !window_->isVisible()) return;
+    if (Interactive && window_->isVisible()) RefreshWhenDue();
+}
+
+void MProgress::RefreshWhenDue() {
     const double now = clock_();
-    if (!(now - LastRefresh > kRefreshSeconds)) return;
-    Refresh(now);
+    if (now - LastRefresh > kRefreshSeconds) Refresh(now);
 }
 
 void MProgress::Refresh(double now) {

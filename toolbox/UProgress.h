@@ -59,6 +59,8 @@ public:
 
 private:
     void Refresh(double now);
+    // Refresh, when more than half a second has passed since the last one.
+    void RefreshWhenDue();
     void CentreOnScreen();
 
     std::unique_ptr<TFWorking> window_;

@@ -105,6 +105,9 @@ TEST(TextLines, ReadsTheLinesThatTheFileReaderReads) {
         "two CRs\r\r\nline",
         "\r\n",
         std::string(100000, 'x') + "\r\n" + std::string(70000, 'y'),
+        "\xEF\xBB\xBF[section]\r\nkey=value",
+        "\xEF\xBB\xBF",
+        "a mark \xEF\xBB\xBF inside stays",
     };
     for (const std::string& text : texts) {
         SCOPED_TRACE(text.substr(0, 40));
