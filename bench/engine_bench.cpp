@@ -23,6 +23,7 @@
 #include "support/RatioMain.h"
 #include "testkit/CopiedProgram.h"
 #include "testkit/SettingsFile.h"
+#include "testkit/TempFolder.h"
 
 namespace {
 
@@ -39,10 +40,6 @@ constexpr const char* kReadAndSplit = "--read-and-split";
 
 std::string Link(long long n) {
     return std::string(kAddress) + "link/2009/4/6/" + std::to_string(n);
-}
-
-void Write(const std::string& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary).write(content.data(), std::streamsize(content.size()));
 }
 
 std::string ReadWhole(const std::string& path) {
@@ -83,10 +80,10 @@ const std::string& SettingsText() {
 // ("links.txt"), with the two files written as the engine writes them.
 struct Files {
     explicit Files(int historyLinks) : driver(VELKARO_DRIVER) {
-        Write(SettingsFile(), SettingsText());
+        WriteWholeFile(SettingsFile(), SettingsText());
         std::string history;
         for (int i = 0; i < historyLinks; ++i) history += Link(i) + "\r\n";
-        Write(HistoryFile(), history);
+        WriteWholeFile(HistoryFile(), history);
         bytes = fs::file_size(SettingsFile()) + fs::file_size(HistoryFile());
     }
     std::string SettingsFile() const { return driver.ProgramFolder() / "Info.ini"; }
@@ -96,7 +93,7 @@ struct Files {
     std::uintmax_t bytes = 0;
 };
 
-// The files of each history size, and of none (both files empty).
+// The files of each history size.
 std::map<int, std::unique_ptr<Files>> TheFiles;
 
 const Files& FilesOf(int historyLinks) {
@@ -129,8 +126,9 @@ const SmallSections& TheSmallSections() {
 std::map<int, long> PeakKilobytes;    // the largest peak of the driver's runs, by history size
 long SmallSectionsPeakKilobytes = 0;  // the same on the many small sections
 
-// One run of `velkaro-driver load-save` of Driver; false when it failed.
-bool RunDriver(const CopiedProgram& driver, long& peakKilobytes) {
+// One run of `velkaro-driver load-save` of Driver, whose peak memory raises
+// PeakKilobytes to it; false, the benchmark skipped, when it failed.
+bool RunDriver(benchmark::State& state, const CopiedProgram& driver, long& peakKilobytes) {
     RunOptions options;
     options.arguments = {"load-save"};
     // Nothing outside is asked: the usage counter goes to a closed local port.
@@ -138,8 +136,12 @@ bool RunDriver(const CopiedProgram& driver, long& peakKilobytes) {
                            {"VELKARO_COUNTER_URL", "http://127.0.0.1:1/count.php?source=velkaro"}};
     options.patience = std::chrono::minutes(10);
     const ProgramRun run = driver.Run(options);
-    peakKilobytes = run.peakKilobytes;
-    return !run.crashed && !run.timedOut && run.exitCode == 0;
+    if (run.crashed || run.timedOut || run.exitCode != 0) {
+        state.SkipWithError("velkaro-driver load-save failed");
+        return false;
+    }
+    peakKilobytes = std::max(peakKilobytes, run.peakKilobytes);
+    return true;
 }
 
 std::string ThisProgram;  // this benchmark's own executable
@@ -164,15 +166,7 @@ void DriverLoadSave(benchmark::State& state) {
     const std::string settings = ReadWhole(files.SettingsFile());
     const std::string history = ReadWhole(files.HistoryFile());
     long& peak = PeakKilobytes[historyLinks];
-    const bool ran = WarmedUp(state, [&] {
-        long runPeak = 0;
-        if (!RunDriver(files.driver, runPeak)) {
-            state.SkipWithError("velkaro-driver load-save failed");
-            return false;
-        }
-        peak = std::max(peak, runPeak);
-        return true;
-    });
+    const bool ran = WarmedUp(state, [&] { return RunDriver(state, files.driver, peak); });
     // The save writes back what it loaded: both files stay as they were.
     if (ran &&
         (ReadWhole(files.SettingsFile()) != settings || ReadWhole(files.HistoryFile()) != history))
@@ -185,32 +179,20 @@ void DriverLoadSave(benchmark::State& state) {
 // settings file of no member and an empty history.
 void DriverStartOnEmptyFiles(benchmark::State& state) {
     static CopiedProgram driver(VELKARO_DRIVER);
-    Write(driver.ProgramFolder() / "Info.ini", SettingsFileText(kAddress));
-    Write(driver.CurrentFolder() / "links.txt", "");
-    WarmedUp(state, [&] {
-        long peak = 0;
-        if (RunDriver(driver, peak)) return true;
-        state.SkipWithError("velkaro-driver load-save failed");
-        return false;
-    });
+    WriteWholeFile(driver.ProgramFolder() / "Info.ini", SettingsFileText(kAddress));
+    WriteWholeFile(driver.CurrentFolder() / "links.txt", "");
+    long peak = 0;
+    WarmedUp(state, [&] { return RunDriver(state, driver, peak); });
 }
 
 void DriverLoadSaveSmallSections(benchmark::State& state) {
     const SmallSections& files = TheSmallSections();
-    const auto run = [&] {
-        long peak = 0;
-        if (!RunDriver(files.driver, peak)) {
-            state.SkipWithError("velkaro-driver load-save failed");
-            return false;
-        }
-        SmallSectionsPeakKilobytes = std::max(SmallSectionsPeakKilobytes, peak);
-        return true;
-    };
-    Write(files.SettingsFile(), files.settings);
+    const auto run = [&] { return RunDriver(state, files.driver, SmallSectionsPeakKilobytes); };
+    WriteWholeFile(files.SettingsFile(), files.settings);
     if (!run()) return;  // untimed, as a warm-up
     for (auto _ : state) {
         state.PauseTiming();
-        Write(files.SettingsFile(), files.settings);  // the last save replaced it
+        WriteWholeFile(files.SettingsFile(), files.settings);  // the last save replaced it
         state.ResumeTiming();
         if (!run()) return;
     }

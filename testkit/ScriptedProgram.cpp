@@ -110,12 +110,17 @@ private:
 };
 
 // A click as the user makes it, then the wait until every page is done.
-void Click(TFBrowser& window, QWidget* button) {
-    Say("click " + button->objectName().toStdString());
+void ClickAndWait(TFBrowser& window, QWidget* button) {
     QueueClick(button);
     QApplication::processEvents();
     if (!WaitUntil([&] { return AllPagesDone(*window.ThePages); }, kPatience))
         Say("pages not done");
+}
+
+// The same, told first.
+void Click(TFBrowser& window, QWidget* button) {
+    Say("click " + button->objectName().toStdString());
+    ClickAndWait(window, button);
 }
 
 // ---- Memory of the program and its browser processes --------------------------
@@ -201,10 +206,7 @@ void Captions(TFBrowser& window) {
 
 void Memory(TFBrowser& window) {
     for (int presses = 1; presses <= 200; ++presses) {
-        QueueClick(window.BNext);
-        QApplication::processEvents();
-        if (!WaitUntil([&] { return AllPagesDone(*window.ThePages); }, kPatience))
-            Say("pages not done");
+        ClickAndWait(window, window.BNext);
         if (presses == 20 || presses == 200)
             Say("memory after " + std::to_string(presses) +
                 " presses: " + std::to_string(ProgramMemory()) + " kB");

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A fresh folder that is removed with everything in it when the test ends.
 class ScratchFolder {
@@ -40,3 +41,5 @@ std::string ReadWholeFile(const std::string& path);
 // Replaces the file at Path by Content; raises std::runtime_error when it cannot.
 void WriteWholeFile(const std::string& path, std::string_view content);
 bool FileExists(const std::string& path);
+// The names of what Folder holds, sorted; none while it does not exist.
+std::vector<std::string> NamesIn(const std::string& folder);

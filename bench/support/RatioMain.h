@@ -4,7 +4,6 @@
 
 #include <string>
 #include <type_traits>
-#include <utility>
 #include <vector>
 
 // A ratio between two benchmarks of one run, printed after the usual table.

@@ -244,12 +244,15 @@ TEST_F(MemberRefresh, AnEmptyPageDoesNotStopTheReading) {
     EXPECT_EQ(member_->Links, Links(80020, 80018));
 }
 
+// A member's ID and the path segment that it becomes in the addresses of the member's pages.
+struct IdInAddress {
+    std::string id;
+    std::string segment;
+};
+
 TEST_F(MemberRefresh, PageAddressesKeepTheIdWithinOnePathSegment) {
     const std::string base = site_.BaseUrl() + "users/";
-    const struct {
-        std::string id;
-        std::string segment;
-    } cases[] = {
+    const IdInAddress cases[] = {
         {"ali", "ali"},
         {"Ali-Reza_7~", "Ali-Reza_7~"},
         {"john.doe", "john.doe"},
@@ -275,10 +278,7 @@ TEST_F(MemberRefresh, PageAddressesKeepTheIdWithinOnePathSegment) {
 TEST_F(MemberRefresh, AnIdCannotLeadTheRefreshElsewhereOnTheSite) {
     site_.Serve("/secret", ReadWholeFile(FixturePath("refresh-20.html")));
     site_.Serve("/links/submitted", ReadWholeFile(FixturePath("refresh-20.html")));
-    const struct {
-        std::string id;
-        std::string segment;
-    } cases[] = {
+    const IdInAddress cases[] = {
         {"../../secret?page=9#x y", "..%2F..%2Fsecret%3Fpage=9%23x%20y"},
         {"..", "%2E%2E"},
     };

@@ -340,14 +340,9 @@ TEST_F(EngineFiles, ASettingsFileThatCannotBeWrittenKeepsTheHistoryFromBeingWrit
     engine_->History = {"http://quandelor.invalid/permlink/0"};
     {
         DiskFull full(1000);  // "links.txt" would fit, the settings file does not
-        try {
-            engine_->Save();
-            ADD_FAILURE() << "the save reported no failure";
-        } catch (const EInOutError& error) {
-            EXPECT_NE(error.Message().find(std::string("\"").append(SettingsFile()) + "\""),
-                      std::string::npos)
-                << error.Message();
-        }
+        const std::string message = MessageOf<EInOutError>([&] { engine_->Save(); });
+        EXPECT_NE(message.find(std::string("\"").append(SettingsFile()) + "\""), std::string::npos)
+            << message;
     }
     EXPECT_EQ(ReadWholeFile(SettingsFile()), "earlier settings");
     EXPECT_EQ(ReadWholeFile("links.txt"), "earlier history\r\n");

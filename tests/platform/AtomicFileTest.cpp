@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -94,14 +93,6 @@ TEST_P(WriteFileAtomic, WhatCannotBeCreatedRaises) {
     EXPECT_THROW(Write(folder / "folder", "x"), EInOutError);
     EXPECT_TRUE(std::filesystem::is_directory(folder / "folder"));
     EXPECT_EQ(EntriesIn(folder.Path()), 1u);
-}
-
-std::vector<std::string> NamesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // A scratch writer killed at work leaves "<target>.XXXXXX" behind, unlocked.

@@ -13,13 +13,20 @@
 
 namespace {
 
+// Every line that Reader gives up to its end.
+template <class Reader>
+std::vector<std::string> LinesToTheEnd(Reader& reader) {
+    std::vector<std::string> lines;
+    while (!reader.Eof()) lines.push_back(reader.ReadLine());
+    return lines;
+}
+
 TEST(TextFileReader, ReadsLinesAndGivesEmptyLinesPastTheEnd) {
     ScratchFolder folder;
     WriteWholeFile(folder / "f.txt", "one\r\ntwo\n\nthree\rstill three\nlast");
     TextFileReader file(folder / "f.txt");
-    std::vector<std::string> lines;
-    while (!file.Eof()) lines.push_back(file.ReadLine());
-    EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "", "three\rstill three", "last"}));
+    EXPECT_EQ(LinesToTheEnd(file),
+              (std::vector<std::string>{"one", "two", "", "three\rstill three", "last"}));
     EXPECT_EQ(file.ReadLine(), "");
     EXPECT_TRUE(file.Eof());
 }
@@ -57,9 +64,7 @@ TEST(TextFileReader, SkipsAByteOrderMarkAtTheStartOnly) {
     for (const auto& c : cases) {
         WriteWholeFile(folder / "f.txt", c.content);
         TextFileReader file(folder / "f.txt");
-        std::vector<std::string> lines;
-        while (!file.Eof()) lines.push_back(file.ReadLine());
-        EXPECT_EQ(lines, c.lines) << c.content;
+        EXPECT_EQ(LinesToTheEnd(file), c.lines) << c.content;
     }
 }
 
@@ -86,8 +91,7 @@ TEST(TextFileReader, FilesThatCannotBeReadRaiseWithTheSystemsReason) {
 // Every line that Reader gives, and one more read past the end.
 template <class Reader>
 std::vector<std::string> AllLines(Reader& reader) {
-    std::vector<std::string> lines;
-    while (!reader.Eof()) lines.push_back(reader.ReadLine());
+    std::vector<std::string> lines = LinesToTheEnd(reader);
     lines.push_back(reader.ReadLine());
     return lines;
 }

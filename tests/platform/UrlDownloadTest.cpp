@@ -48,9 +48,9 @@ protected:
             site_.Redirect("/hop" + std::to_string(n), "/hop" + std::to_string(n - 1));
     }
 
-    // The message of the download error that Url raises, or "no error".
-    std::string FailureOf(const std::string& url) {
-        return MessageOf<EDownloadError>([&] { downloader_.Download(url, Target()); });
+    // The message of the download error that Url raises, fetched with Durability, or "no error".
+    std::string FailureOf(const std::string& url, Durability durability = Durability::Synced) {
+        return MessageOf<EDownloadError>([&] { downloader_.Download(url, Target(), durability); });
     }
 
     std::string Target() const { return folder_ / "page.htm"; }
@@ -180,9 +180,7 @@ TEST_F(UrlDownloadTest, ABodyLargerThanTheSizeLimitFailsAndLeavesNothingOfIt) {
         for (const char* path : {"/too-big", "/endless"}) {
             SCOPED_TRACE(path);
             const std::string url = site_.Url(path);
-            EXPECT_EQ(
-                MessageOf<EDownloadError>([&] { downloader_.Download(url, Target(), durability); }),
-                "Error downloading URL: " + url);
+            EXPECT_EQ(FailureOf(url, durability), "Error downloading URL: " + url);
             EXPECT_NE(downloader_.ErrorDetail(), "");
             EXPECT_EQ(ReadWholeFile(Target()), "earlier");
             EXPECT_EQ(EntriesIn(folder_.Path()), 1u);

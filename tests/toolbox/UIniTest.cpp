@@ -250,14 +250,10 @@ TEST_F(IniFile, FailedSaveLeavesTheEarlierFileIntact) {
         DiskFull full(64);
         EXPECT_NO_THROW(store_.SaveToFile(folder_ / "keep.ini"));
         // The caller that must know learns which file failed.
-        try {
-            store_.SaveToFileChecked(folder_ / "keep.ini");
-            ADD_FAILURE() << "no error";
-        } catch (const EInOutError& error) {
-            EXPECT_NE(error.Message().find("\"" + folder_ / "keep.ini\""), std::string::npos)
-                << error.Message();
-            EXPECT_TRUE(error.Message().ends_with(std::strerror(EFBIG))) << error.Message();
-        }
+        const std::string message =
+            MessageOf<EInOutError>([&] { store_.SaveToFileChecked(folder_ / "keep.ini"); });
+        EXPECT_NE(message.find("\"" + folder_ / "keep.ini\""), std::string::npos) << message;
+        EXPECT_TRUE(message.ends_with(std::strerror(EFBIG))) << message;
     }
     EXPECT_EQ(ReadWholeFile(folder_ / "keep.ini"), "[old]\r\nk=v\r\n\r\n");
     store_.SaveToFileChecked(folder_ / "keep.ini");

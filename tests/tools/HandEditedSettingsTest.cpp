@@ -20,8 +20,8 @@ std::string Link(int number) {
     return kSite + "permlink/2009/4/6/" + std::to_string(number);
 }
 
-std::string Head(const std::string& site = kSite) {
-    return "[quandelor]\r\naddress=" + site + "\r\n\r\n";
+std::string Head() {
+    return "[quandelor]\r\naddress=" + kSite + "\r\n\r\n";
 }
 
 std::string NoSites() {
@@ -85,8 +85,8 @@ TEST_F(HandEditedSettings, NoMemberOrLinkInTheFileIsLostToAGapInTheNumbers) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        WriteWholeFile(programFolder_ / "Info.ini", c.file);
-        WriteWholeFile(currentFolder_ / "links.txt", Link(1) + "\r\n");
+        WriteWholeFile(SettingsPath(), c.file);
+        WriteWholeFile(HistoryPath(), Link(1) + "\r\n");
         for (int start = 1; start <= 2; ++start) {
             ASSERT_NO_FATAL_FAILURE(LoadSaveSucceeds());
             EXPECT_EQ(Settings(), c.saved) << "start " << start;
@@ -103,11 +103,11 @@ TEST_F(HandEditedSettings, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
     const std::string settings = SettingsFileText(
         site, {{"pia", {link + "2", link + "1"}, link + "2"}}, {"blog.invalid"}, {link + "3"});
     const std::string history = link + "1\r\n" + link + "2\r\n" + link + "3\r\n";
-    WriteWholeFile(programFolder_ / "Info.ini", mark + settings);
-    WriteWholeFile(currentFolder_ / "links.txt", mark + history);
+    WriteWholeFile(SettingsPath(), mark + settings);
+    WriteWholeFile(HistoryPath(), mark + history);
     ASSERT_NO_FATAL_FAILURE(LoadSaveSucceeds());
     EXPECT_EQ(Settings(), settings);
-    EXPECT_EQ(ReadWholeFile(currentFolder_ / "links.txt"), history);
+    EXPECT_EQ(ReadWholeFile(HistoryPath()), history);
 }
 
 // Lines that end in CR alone read as one line, and a file of keys alone has no
@@ -119,18 +119,18 @@ TEST_F(HandEditedSettings, ASettingsFileInWhichNoSectionIsFoundIsReportedAndKept
     for (std::size_t at; (at = crOnly.find("\r\n")) != std::string::npos;) crOnly.erase(at + 1, 1);
     const std::string history = Link(1) + "\r\n";
     for (const std::string& damaged : {crOnly, "address=" + kSite + "\r\ncount=1\r\nid1=pia\r\n"}) {
-        WriteWholeFile(programFolder_ / "Info.ini", damaged);
-        WriteWholeFile(currentFolder_ / "links.txt", history);
+        WriteWholeFile(SettingsPath(), damaged);
+        WriteWholeFile(HistoryPath(), history);
         const ProgramRun run = LoadSave();
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_NE(run.errors.find("The file \"" + programFolder_ / "Info.ini" + "\" is damaged"),
+        EXPECT_NE(run.errors.find("The file \"" + SettingsPath() + "\" is damaged"),
                   std::string::npos)
             << run.errors;
         EXPECT_EQ(Settings(), damaged);
-        EXPECT_EQ(ReadWholeFile(currentFolder_ / "links.txt"), history);
+        EXPECT_EQ(ReadWholeFile(HistoryPath()), history);
     }
 
-    WriteWholeFile(programFolder_ / "Info.ini", "");
+    WriteWholeFile(SettingsPath(), "");
     ASSERT_NO_FATAL_FAILURE(LoadSaveSucceeds());
     EXPECT_EQ(Settings().substr(0, 12), "[quandelor]\r");
 }
@@ -164,7 +164,7 @@ TEST_F(HandEditedSettings, ALinkStoredUnderAnotherSchemeOrHostKeepsOneCopyOfTheS
         const std::string history = CrLfLines({rebased + "3", rebased + "4", rebased + "5"});
         for (int start = 1; start <= 2; ++start) {
             ASSERT_NO_FATAL_FAILURE(LoadSaveSucceeds());
-            EXPECT_EQ(ReadWholeFile(SettingsPath()), settings) << c.address << " start " << start;
+            EXPECT_EQ(Settings(), settings) << c.address << " start " << start;
             EXPECT_EQ(ReadWholeFile(HistoryPath()), history) << c.address << " start " << start;
         }
     }
@@ -174,23 +174,22 @@ TEST_F(HandEditedSettings, ALinkStoredUnderAnotherSchemeOrHostKeepsOneCopyOfTheS
 // links.txt yet: bob is followed once, his links are pending once and enter the
 // history once, within memory that the file's size bounds.
 TEST_F(HandEditedSettings, AMemberListedManyTimesIsFollowedOnce) {
-    const std::string& site = kSite;
     std::vector<std::string> links;
-    for (int i = 300; i >= 1; --i) links.push_back(site + "permlink/2009/1/1/" + std::to_string(i));
-    std::string settings = "[quandelor]\r\naddress=" + site + "\r\n\r\n[users]\r\ncount=40000\r\n";
+    for (int i = 300; i >= 1; --i)
+        links.push_back(kSite + "permlink/2009/1/1/" + std::to_string(i));
+    std::string settings = Head() + "[users]\r\ncount=40000\r\n";
     for (int i = 1; i <= 40000; ++i) settings += "id" + std::to_string(i) + "=bob\r\n";
     settings += "\r\n[bob]\r\nid=bob\r\nold_count=300\r\n";
     for (std::size_t i = 0; i < links.size(); ++i)
         settings += "old_s" + std::to_string(i + 1) + "=" + links[i] + "\r\n";
-    settings += "last=" + links.front() + "\r\n\r\n[sites]\r\nurl_count=0\r\nlinks_count=0\r\n\r\n";
+    settings += "last=" + links.front() + "\r\n\r\n" + NoSites();
     WriteWholeFile(SettingsPath(), settings);
 
 #ifndef __SANITIZE_ADDRESS__  // the address sanitizer reserves terabytes up front
     addressSpace_ = rlim_t{512} << 20;
 #endif
     ASSERT_NO_FATAL_FAILURE(LoadSaveSucceeds());
-    EXPECT_EQ(ReadWholeFile(SettingsPath()),
-              SettingsFileText(site, {{"bob", links, links.front()}}));
+    EXPECT_EQ(Settings(), SettingsFileText(kSite, {{"bob", links, links.front()}}));
     EXPECT_EQ(ReadWholeFile(HistoryPath()), CrLfLines(links));
 }
 
@@ -198,21 +197,18 @@ TEST_F(HandEditedSettings, AMemberListedManyTimesIsFollowedOnce) {
 // settings dialog takes it; the first spelling and the order of first mention
 // are kept.
 TEST_F(HandEditedSettings, AnIdListedAgainInAnotherLetterCaseIsTheSameMember) {
-    const std::string& site = kSite;
-    const std::string link = site + "permlink/2009/1/1/";
-    WriteWholeFile(SettingsPath(),
-                   "[quandelor]\r\naddress=" + site +
-                       "\r\n\r\n[users]\r\ncount=5\r\nid1=Pia\r\nid2=bob\r\nid3=PIA\r\n"
-                       "id4=pia\r\nid5=BOB\r\n\r\n"
-                       "[pia]\r\nid=Pia\r\nold_count=1\r\nold_s1=" +
-                       link + "1\r\nlast=" + link +
-                       "1\r\n\r\n"
-                       "[bob]\r\nid=bob\r\nold_count=1\r\nold_s1=" +
-                       link + "2\r\nlast=" + link + "2\r\n\r\n");
+    const std::string link = kSite + "permlink/2009/1/1/";
+    WriteWholeFile(SettingsPath(), Head() +
+                                       "[users]\r\ncount=5\r\nid1=Pia\r\nid2=bob\r\nid3=PIA\r\n"
+                                       "id4=pia\r\nid5=BOB\r\n\r\n"
+                                       "[pia]\r\nid=Pia\r\nold_count=1\r\nold_s1=" +
+                                       link + "1\r\nlast=" + link +
+                                       "1\r\n\r\n"
+                                       "[bob]\r\nid=bob\r\nold_count=1\r\nold_s1=" +
+                                       link + "2\r\nlast=" + link + "2\r\n\r\n");
     ASSERT_NO_FATAL_FAILURE(LoadSaveSucceeds());
-    EXPECT_EQ(ReadWholeFile(SettingsPath()),
-              SettingsFileText(
-                  site, {{"Pia", {link + "1"}, link + "1"}, {"bob", {link + "2"}, link + "2"}}));
+    EXPECT_EQ(Settings(), SettingsFileText(kSite, {{"Pia", {link + "1"}, link + "1"},
+                                                   {"bob", {link + "2"}, link + "2"}}));
     EXPECT_EQ(ReadWholeFile(HistoryPath()), CrLfLines({link + "1", link + "2"}));
 }
 

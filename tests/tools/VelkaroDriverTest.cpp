@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -66,17 +65,6 @@ TEST_F(DriverCopy, AnErrorEndsTheRunWithItsMessageAndSavesNothing) {
     EXPECT_FALSE(FileExists(currentFolder_ / "links.txt"));
 }
 
-// The names in the program's temp folder, sorted.
-std::vector<std::string> TempFolderNames(const std::string& folder) {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
-         entry.increment(error))
-        names.push_back(entry->path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // A run killed while a page comes in leaves the page's scratch file in the temp
 // folder; the next start removes it, and nothing else there.
 TEST_F(DriverCopy, AStartRemovesTheScratchFileOfADownloadThatWasKilled) {
@@ -88,12 +76,12 @@ TEST_F(DriverCopy, AStartRemovesTheScratchFileOfADownloadThatWasKilled) {
     std::string leftover;
     for (auto waited = 0ms; leftover.empty() && waited < 30s; waited += 10ms) {
         std::this_thread::sleep_for(10ms);
-        for (const std::string& name : TempFolderNames(temp))
+        for (const std::string& name : NamesIn(temp))
             if (name.starts_with("temp.html.") && fs::file_size(temp + name) > 0) leftover = name;
     }
     ASSERT_NE(leftover, "") << "no download came in";
     ASSERT_TRUE(killed->Kill().crashed);
-    ASSERT_EQ(TempFolderNames(temp), std::vector<std::string>{leftover});
+    ASSERT_EQ(NamesIn(temp), std::vector<std::string>{leftover});
 
     const std::vector<std::string> others = {"temp.html.abc12", "temp.html.abcdefg",
                                              "page.html.Ab3dE9", "notes.txt"};
@@ -102,9 +90,8 @@ TEST_F(DriverCopy, AStartRemovesTheScratchFileOfADownloadThatWasKilled) {
     ASSERT_EQ(run.exitCode, 0) << run.errors;
 
     // The counter's answer is the new scratch file.
-    EXPECT_EQ(TempFolderNames(temp),
-              (std::vector<std::string>{"notes.txt", "page.html.Ab3dE9", "temp.html",
-                                        "temp.html.abc12", "temp.html.abcdefg"}));
+    EXPECT_EQ(NamesIn(temp), (std::vector<std::string>{"notes.txt", "page.html.Ab3dE9", "temp.html",
+                                                       "temp.html.abc12", "temp.html.abcdefg"}));
 }
 
 // With the log on, a damaged position file of the log window is reported with

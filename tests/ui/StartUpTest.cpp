@@ -12,10 +12,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "testkit/CopiedProgram.h"
+#include "testkit/EventWait.h"
 #include "testkit/SampleSiteProcess.h"
 #include "testkit/TempFolder.h"
 #include "toolbox/ULarvidData.h"
@@ -30,13 +30,6 @@ std::vector<std::string> Lines(const std::string& text) {
          start = end + 2)
         lines.push_back(text.substr(start, end - start));
     return lines;
-}
-
-// Waits at most 90 s for Path to exist.
-bool WaitUntilExists(const std::string& path) {
-    for (int tries = 0; tries < 9000 && !fs::exists(path); ++tries)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return fs::exists(path);
 }
 
 // An X display of its own (Xvfb) for as long as it lives. Name() is ":N", or
@@ -266,7 +259,7 @@ TEST_F(ProgramCopy, ASignalDuringTheFirstStartsQuestionsEndsItWithItsAnswersSave
     options.patience = std::chrono::seconds(90);
     const std::unique_ptr<RunningProgram> program = copy_.Start(options);
     // The handler is set before the modules start, and the questions come after.
-    ASSERT_TRUE(WaitUntilExists(programFolder_ / "report"));
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(programFolder_ / "report"); }));
     program->Signal(SIGTERM);
     const ProgramRun run = program->Wait();
     EXPECT_FALSE(run.crashed);

@@ -110,13 +110,15 @@ protected:
         member->ID = id;
         for (int n : items) member->Links.Add(Item(n));
     }
-    // A member whose first page of submitted links is the fixture member/Fixture.
-    MUser& FollowOnSite(const char* id, const std::string& fixture, const std::string& last) {
+    // A member whose first page of submitted links is the fixture member/Fixture,
+    // answered after Delay.
+    MUser& FollowOnSite(const char* id, const std::string& fixture, const std::string& last,
+                        std::chrono::milliseconds delay = std::chrono::milliseconds(0)) {
         MUser& member = *engine_.Users->Add();
         member.ID = id;
         member.Last = last;
-        site_.Serve("/users/" + std::string(id) + "/links/submitted?page=1",
-                    ReadWholeFile(VELKARO_FIXTURES "member/" + fixture));
+        site_.Slow("/users/" + std::string(id) + "/links/submitted?page=1", delay,
+                   ReadWholeFile(VELKARO_FIXTURES "member/" + fixture));
         return member;
     }
     // Every page of both listings, without links.
@@ -444,10 +446,8 @@ TEST_F(BrowserWindow, AWheelTurnedOverTheTabsLeavesNoPage) {
 // The member's page 1 holds 60020 down to 60001; its last refresh stopped at 60011.
 TEST_F(BrowserWindow, RefreshGathersNewLinksAndRefillsThePagesFromPage1) {
     AddSiteLinks(50001, 50005);
-    FollowOnSite("arash", "arash-page-1.html", "");
     // Slow enough for the progress window to take input while the page comes.
-    site_.Slow("/users/arash/links/submitted?page=1", std::chrono::milliseconds(1000),
-               ReadWholeFile(VELKARO_FIXTURES "member/arash-page-1.html"));
+    FollowOnSite("arash", "arash-page-1.html", "", std::chrono::milliseconds(1000));
     const std::string last = site_.BaseUrl() + "permlink/2009/4/26/60011";
     engine_.Users->GetUser(1)->Last = last;
     ServeEmptyListings();
@@ -486,10 +486,9 @@ TEST_F(BrowserWindow, RefreshGathersNewLinksAndRefillsThePagesFromPage1) {
 // The progress window's Stop button takes the user's click while the browser
 // window, which is modal, is open: the refresh ends after the first member.
 TEST_F(BrowserWindow, StopEndsARefreshStartedFromTheModalWindow) {
-    FollowOnSite("arash", "arash-page-1.html", site_.BaseUrl() + "permlink/2009/4/26/60011");
     // Slow enough for the progress window to take input while the page comes.
-    site_.Slow("/users/arash/links/submitted?page=1", std::chrono::milliseconds(1000),
-               ReadWholeFile(VELKARO_FIXTURES "member/arash-page-1.html"));
+    FollowOnSite("arash", "arash-page-1.html", site_.BaseUrl() + "permlink/2009/4/26/60011",
+                 std::chrono::milliseconds(1000));
     FollowOnSite("mina", "no-links.html", "");
     ServeEmptyListings();
     // The user presses Stop as soon as the progress window shows.
@@ -620,8 +619,8 @@ Texts PageSwitches(const Texts& lines, std::size_t from) {
 TEST_F(BrowserWindow, WhileADownloadWaitsTheProgressWindowPaintsAndTakesStop) {
     using namespace std::chrono_literals;
     const std::string arashPage = "/users/arash/links/submitted?page=1";
-    FollowOnSite("arash", "arash-page-1.html", site_.BaseUrl() + "permlink/2009/4/26/60011");
-    site_.Slow(arashPage, 4000ms, ReadWholeFile(VELKARO_FIXTURES "member/arash-page-1.html"));
+    FollowOnSite("arash", "arash-page-1.html", site_.BaseUrl() + "permlink/2009/4/26/60011",
+                 4000ms);
     FollowOnSite("mina", "no-links.html", "");
     ServeEmptyListings();
     AddSiteLinks(50001, 50005);
