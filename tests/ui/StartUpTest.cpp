@@ -4,7 +4,6 @@
 // is done; where the program ends before the window, it is the program itself.
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -18,6 +17,7 @@
 #include "testkit/EventWait.h"
 #include "testkit/SampleSiteProcess.h"
 #include "testkit/TempFolder.h"
+#include "testkit/VirtualDisplay.h"
 #include "toolbox/ULarvidData.h"
 
 namespace {
@@ -31,33 +31,6 @@ std::vector<std::string> Lines(const std::string& text) {
         lines.push_back(text.substr(start, end - start));
     return lines;
 }
-
-// An X display of its own (Xvfb) for as long as it lives. Name() is ":N", or
-// empty when the server did not start.
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        server_.start("Xvfb",
-                      {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        std::string number;
-        while (number.find('\n') == std::string::npos && server_.waitForReadyRead(10000))
-            number += server_.readAllStandardOutput().toStdString();
-        if (number.find('\n') != std::string::npos)
-            name_ = ":" + number.substr(0, number.find('\n'));
-    }
-    ~VirtualDisplay() {
-        server_.terminate();
-        server_.waitForFinished(10000);
-    }
-    VirtualDisplay(const VirtualDisplay&) = delete;
-    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
-
-    std::string Name() const { return name_; }
-
-private:
-    QProcess server_;
-    std::string name_;
-};
 
 class ProgramCopy : public ::testing::Test {
 protected:
