@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -83,12 +84,11 @@ struct EditedFile {
 
 using GapsInTheNumbers = ForEach<EditedFile>;
 
-// Members and links numbered with gaps are all kept, the missing ones below
-// them as empty entries; a number far beyond what the file holds keeps its item
-// without filling the gap. What the save wrote, the next start reads back.
-// Missing members read as empty IDs, and an ID, the empty one too, is followed
-// once: two gaps leave one empty member.
-TEST_P(GapsInTheNumbers, LoseNoMemberOrLink) {
+// Members and links numbered with gaps are all kept, in their order; a missing
+// number is no member and no link, so the save numbers them afresh and writes
+// no section "[]" and no empty link. A number far beyond what the file holds
+// keeps its item too. What the save wrote, the next start reads back.
+TEST_P(GapsInTheNumbers, LoseNoMemberOrLinkAndAddNoEmptyOne) {
     WriteWholeFile(SettingsPath(), GetParam().file);
     WriteWholeFile(HistoryPath(), Link(1) + "\r\n");
     for (int start = 1; start <= 2; ++start) {
@@ -102,21 +102,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EditedFile{"AMemberListedThirdOfThree",
                    Head() + "[users]\r\ncount=3\r\nid3=bob\r\n\r\n" + Member("bob", 1) + NoSites(),
-                   Head() + "[users]\r\ncount=2\r\nid1=\r\nid2=bob\r\n\r\n" +
-                       "[]\r\nid=\r\nold_count=0\r\nlast=\r\n\r\n" + Member("bob", 1) + NoSites()},
+                   SettingsFileText(kSite, {{"bob", {Link(1)}, Link(1)}})},
         EditedFile{"LinksOneAndSixOfSix",
                    Head() +
                        "[users]\r\ncount=1\r\nid1=bob\r\n\r\n[bob]\r\nid=bob\r\nold_count=6\r\n"
                        "old_s1=" +
                        Link(1) + "\r\nold_s6=" + Link(6) + "\r\nlast=" + Link(1) + "\r\n\r\n" +
                        NoSites(),
-                   SettingsFileText(kSite, {{"bob", {Link(1), "", "", "", "", Link(6)}, Link(1)}})},
+                   SettingsFileText(kSite, {{"bob", {Link(1), Link(6)}, Link(1)}})},
         EditedFile{"MembersOneTwoAndFiveOfFive",
                    Head() + "[users]\r\ncount=5\r\nid1=ann\r\nid2=bea\r\nid5=eve\r\n\r\n" +
                        Member("ann", 1) + Member("bea", 2) + Member("eve", 5) + NoSites(),
-                   Head() + "[users]\r\ncount=4\r\nid1=ann\r\nid2=bea\r\nid3=\r\nid4=eve\r\n\r\n" +
-                       Member("ann", 1) + Member("bea", 2) +
-                       "[]\r\nid=\r\nold_count=0\r\nlast=\r\n\r\n" + Member("eve", 5) + NoSites()},
+                   SettingsFileText(kSite, {{"ann", {Link(1)}, Link(1)},
+                                            {"bea", {Link(2)}, Link(2)},
+                                            {"eve", {Link(5)}, Link(5)}})},
         EditedFile{"TheHighestNumberThereIs",
                    Head() + "[users]\r\ncount=2147483647\r\nid2147483647=zed\r\n\r\n" +
                        Member("zed", 1) + NoSites(),
@@ -138,6 +137,61 @@ TEST_F(HandEditedSettings, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
     EXPECT_EQ(Settings(), settings);
     EXPECT_EQ(ReadWholeFile(HistoryPath()), history);
 }
+
+// A hand-edited file with empty entries, what "read 10" shows from it, and the
+// two files the save after it writes.
+struct EmptyEntries {
+    const char* name;
+    std::string file;
+    std::optional<std::string> history;  // links.txt, when there is one
+    std::vector<std::string> shown;
+    std::string saved;
+    std::string savedHistory;
+};
+
+using ReadingAFileWith = ForEach<EmptyEntries>;
+
+// An empty entry is no link and no member: ten pages show every real link once
+// and then the site's address, nothing is left pending, the save adds no empty
+// link, no section "[]" and no blank line to links.txt, and the next start
+// finds nothing more to read.
+TEST_P(ReadingAFileWith, EmptyEntriesShowsEachLinkOnceAndSavesNoEmptyOne) {
+    const EmptyEntries& c = GetParam();
+    WriteWholeFile(SettingsPath(), c.file);
+    if (c.history) WriteWholeFile(HistoryPath(), *c.history);
+    for (const std::vector<std::string>& shown : {c.shown, std::vector<std::string>(10, kSite)}) {
+        const ProgramRun run = Run({"read", "10"});
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(run.output, Lines(shown));
+        EXPECT_EQ(Settings(), c.saved);
+        EXPECT_EQ(ReadWholeFile(HistoryPath()), c.savedHistory);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HandEdits, ReadingAFileWith,
+    ::testing::Values(
+        // One "Old_Sn=" line deleted by hand is enough; there is no links.txt yet.
+        EmptyEntries{"LinksOneAndSixOfSix",
+                     "[Quandelor]\r\nAddress=" + kSite +
+                         "\r\n[Users]\r\nCount=1\r\nID1=bob\r\n[bob]\r\nID=bob\r\nOld_Count=6\r\n"
+                         "Old_S1=" +
+                         Link(1) + "\r\nOld_S6=" + Link(6) + "\r\nLast=" + Link(1) + "\r\n",
+                     std::nullopt,
+                     {Link(6), Link(1), kSite, kSite, kSite, kSite, kSite, kSite, kSite, kSite},
+                     SettingsFileText(kSite, {{"bob", {}, Link(1)}}),
+                     CrLfLines({Link(1), Link(6)})},
+        // Blank lines in links.txt, a line of blanks among them, name no link.
+        EmptyEntries{"AMemberListedThirdOfThree",
+                     "[Quandelor]\r\nAddress=" + kSite +
+                         "\r\n[Users]\r\nCount=3\r\nID3=bob\r\n[bob]\r\nID=bob\r\nOld_Count=1\r\n"
+                         "Old_S1=" +
+                         Link(3) + "\r\nLast=" + Link(3) + "\r\n",
+                     "\r\n" + Link(3) + "\r\n \t\r\n\r\n",
+                     {Link(3), kSite, kSite, kSite, kSite, kSite, kSite, kSite, kSite, kSite},
+                     SettingsFileText(kSite, {{"bob", {}, Link(3)}}),
+                     CrLfLines({Link(3)})}),
+    CaseName<EmptyEntries>);
 
 // A settings file in which the program finds none of its sections.
 struct DamagedFile {
