@@ -2,6 +2,7 @@
 #include "UVelkaro.h"
 
 #include <filesystem>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,27 @@ constexpr const char* kHistoryFile = "links.txt";
 bool IsFile(const std::string& path) {
     std::error_code error;
     return std::filesystem::exists(path, error) && !std::filesystem::is_directory(path, error);
+}
+
+// Text of blanks and control characters alone, or none: no link address and no
+// member ID. The settings store strips them from the end of each line, so a
+// value it reads is blank only when it is empty; a line of links.txt is taken
+// as it stands, so there a line of spaces is blank too.
+bool IsBlank(std::string_view text) {
+    return StripControls(text).empty();
+}
+
+// Takes the blank entries out of List; the others keep their order. No text is
+// copied, and a list without blank entries is not changed at all (a history
+// of millions of lines keeps its index).
+void DropBlank(StringList& list) {
+    int kept = 0;
+    for (int i = 0; i < list.Count(); ++i) {
+        if (IsBlank(list[i])) continue;
+        if (i != kept) list.Exchange(kept, i);
+        ++kept;
+    }
+    while (list.Count() > kept) list.Delete(list.Count() - 1);
 }
 
 bool OfferStarterSettings() {
@@ -96,6 +118,9 @@ void MVelkaro::Load() {
         History.LoadFromFile(kHistoryFile);
     else
         FillHistoryFromPendingLinks();
+    // A blank line of links.txt names no link; kept, it would be written back
+    // at every save.
+    DropBlank(History);
 
     setaddress(Address);
 }
@@ -110,13 +135,21 @@ void MVelkaro::LoadSettings(const std::string& fileName) {
     const int count = store.ReadInteger("Users", "Count", 0);
     StringList listed;
     store.ReadItems("Users", "ID", count, listed);
+    // A gap in the numbers of a file edited by hand reads as an empty entry,
+    // which names no member: it would be followed for good, saved as a section
+    // "[]", and refreshed from a page address without a member in it.
+    DropBlank(listed);
     // A member listed again, in a file edited by hand, is followed once: every
     // copy would read the same section and add its pending links again.
     Users->AddEach(listed);
     Log->AddFmt(">%d users to be loaded", {Users->Count()}, 1);
     Users->Load(store);
+    // Nor is an empty pending entry a link: it would be counted, picked in
+    // place of a real link and saved again.
+    for (int i = 1; i <= Users->Count(); ++i) DropBlank(Users->GetUser(i)->Links);
     store.ReadStrings("Sites", "url", Sites);
     store.ReadStrings("Sites", "Links", SiteLinks);
+    DropBlank(SiteLinks);
     Log->Add(">Done.", 1);
 }
 

@@ -236,11 +236,15 @@ TEST_F(EngineFiles, ASettingsFileIsLoadedAndEveryLinkRebasedOntoItsAddress) {
         EXPECT_TRUE(Logged(line)) << line << "\n" << log_.Text();
 }
 
-TEST_F(EngineFiles, AHistoryFileIsTakenAsItIs) {
+// A blank line, empty or of blanks alone, names no link: it is no entry.
+TEST_F(EngineFiles, AHistoryFileIsTakenAsItIsButForBlankLines) {
     const std::pair<const char*, Lines> cases[] = {
         {"", {}},
         {"http://old.invalid/A\r\nhttp://quandelor.invalid/b\nmailto:x\r",
          {"http://quandelor.invalid/a", "http://quandelor.invalid/b", "mailto:x"}},
+        {"\r\n\r\n \t\r\n", {}},
+        {"\r\nhttp://old.invalid/A\r\n\r\n  \r\n mailto:x\r\n\n\r\n",
+         {"http://quandelor.invalid/a", " mailto:x"}},
     };
     for (const auto& [content, history] : cases) {
         WriteWholeFile(SettingsFile(), kSampleSettings);
@@ -249,6 +253,40 @@ TEST_F(EngineFiles, AHistoryFileIsTakenAsItIs) {
         EXPECT_EQ(engine_->History.Items(), history) << content;
     }
     EXPECT_FALSE(Logged("links.txt created"));
+}
+
+// Gaps in the numbers of a hand-edited file, and entries left empty, name no
+// member and no link, and a member saved with an empty ID by an earlier build
+// is followed no more: the rest keep their order, the history gets no empty
+// entry, and the save writes the file as if the empty entries had never been.
+TEST_F(EngineFiles, AnEmptyEntryIsNoMemberAndNoPendingLink) {
+    WriteWholeFile(SettingsFile(),
+                   "[quandelor]\r\naddress=http://quandelor.invalid/\r\n\r\n"
+                   "[users]\r\ncount=5\r\nid1=\r\nid2=Pia\r\nid4=olaf\r\nid5= \t\r\n\r\n"
+                   "[]\r\nid=\r\nold_count=0\r\nlast=\r\n\r\n"
+                   "[pia]\r\nid=Pia\r\nold_count=4\r\nold_s1=\r\n"
+                   "old_s2=http://quandelor.invalid/p/2\r\nold_s4=http://quandelor.invalid/p/1\r\n"
+                   "last=http://quandelor.invalid/p/2\r\n\r\n"
+                   "[olaf]\r\nid=olaf\r\nold_count=2\r\nold_s1= \r\nlast=\r\n\r\n"
+                   "[sites]\r\nurl_count=1\r\nurl_s1=blog.invalid\r\nlinks_count=3\r\n"
+                   "links_s3=http://quandelor.invalid/s/1\r\n\r\n");
+    engine_->Load();
+
+    ASSERT_EQ(engine_->Users->Count(), 2);
+    EXPECT_EQ(engine_->Users->GetUser(1)->ID, "Pia");
+    EXPECT_EQ(engine_->Users->GetUser(2)->ID, "olaf");
+    EXPECT_EQ(engine_->Users->LinkCount(), 2);
+    EXPECT_EQ(engine_->History.Items(),
+              (Lines{"http://quandelor.invalid/p/2", "http://quandelor.invalid/p/1",
+                     "http://quandelor.invalid/s/1"}));
+    for (const char* line : {">2 users to be loaded", ">2 user links added>1 site links added"})
+        EXPECT_TRUE(Logged(line)) << line << "\n" << log_.Text();
+
+    engine_->Save();
+    EXPECT_EQ(ReadWholeFile(SettingsFile()), kSampleSettings);
+    EXPECT_EQ(ReadWholeFile("links.txt"),
+              "http://quandelor.invalid/p/2\r\nhttp://quandelor.invalid/p/1\r\n"
+              "http://quandelor.invalid/s/1\r\n");
 }
 
 TEST_F(EngineFiles, AMemberCountThatIsNoWholeNumberStopsTheLoadNamingTheFile) {

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <optional>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "DriverCopy.h"
@@ -53,46 +56,71 @@ protected:
     }
 };
 
-// Members and links numbered with gaps are all kept, the missing ones below
-// them as empty entries; a number far beyond what the file holds keeps its item
-// without filling the gap. What the save wrote, the next start reads back.
-// Missing members read as empty IDs, and an ID, the empty one too, is followed
-// once: two gaps leave one empty member.
-TEST_F(HandEditedSettings, NoMemberOrLinkInTheFileIsLostToAGapInTheNumbers) {
-    const struct {
-        const char* what;
-        std::string file;
-        std::string saved;
-    } cases[] = {
-        {"a member listed third of three",
-         Head() + "[users]\r\ncount=3\r\nid3=bob\r\n\r\n" + Member("bob", 1) + NoSites(),
-         Head() + "[users]\r\ncount=2\r\nid1=\r\nid2=bob\r\n\r\n" +
-             "[]\r\nid=\r\nold_count=0\r\nlast=\r\n\r\n" + Member("bob", 1) + NoSites()},
-        {"links 1 and 6 of 6",
-         Head() + "[users]\r\ncount=1\r\nid1=bob\r\n\r\n[bob]\r\nid=bob\r\nold_count=6\r\nold_s1=" +
-             Link(1) + "\r\nold_s6=" + Link(6) + "\r\nlast=" + Link(1) + "\r\n\r\n" + NoSites(),
-         SettingsFileText(kSite, {{"bob", {Link(1), "", "", "", "", Link(6)}, Link(1)}})},
-        {"members 1, 2 and 5 of 5",
-         Head() + "[users]\r\ncount=5\r\nid1=ann\r\nid2=bea\r\nid5=eve\r\n\r\n" + Member("ann", 1) +
-             Member("bea", 2) + Member("eve", 5) + NoSites(),
-         Head() + "[users]\r\ncount=4\r\nid1=ann\r\nid2=bea\r\nid3=\r\nid4=eve\r\n\r\n" +
-             Member("ann", 1) + Member("bea", 2) + "[]\r\nid=\r\nold_count=0\r\nlast=\r\n\r\n" +
-             Member("eve", 5) + NoSites()},
-        {"the highest number there is",
-         Head() + "[users]\r\ncount=2147483647\r\nid2147483647=zed\r\n\r\n" + Member("zed", 1) +
-             NoSites(),
-         SettingsFileText(kSite, {{"zed", {Link(1)}, Link(1)}})},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        WriteWholeFile(SettingsPath(), c.file);
-        WriteWholeFile(HistoryPath(), Link(1) + "\r\n");
-        for (int start = 1; start <= 2; ++start) {
-            ASSERT_NO_FATAL_FAILURE(LoadSaveSucceeds());
-            EXPECT_EQ(Settings(), c.saved) << "start " << start;
-        }
+// The fixture of a test run once for each of a list of cases, each case a
+// struct whose member Name says what it shows. The name names the test and is
+// all that gtest prints of the case, so test names stay the same from run to run.
+template <class Case>
+class ForEach : public HandEditedSettings, public ::testing::WithParamInterface<Case> {};
+
+template <class Case>
+requires requires(const Case& c) {
+    std::string_view(c.name);
+}
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+    return info.param.name;
+}
+
+// A settings file as a hand edit leaves it, and the file its first save writes.
+struct EditedFile {
+    const char* name;
+    std::string file;
+    std::string saved;
+};
+
+using GapsInTheNumbers = ForEach<EditedFile>;
+
+// Members and links numbered with gaps are all kept, in their order; a missing
+// number is no member and no link, so the save numbers them afresh and writes
+// no section "[]" and no empty link. A number far beyond what the file holds
+// keeps its item too. What the save wrote, the next start reads back.
+TEST_P(GapsInTheNumbers, LoseNoMemberOrLinkAndAddNoEmptyOne) {
+    WriteWholeFile(SettingsPath(), GetParam().file);
+    WriteWholeFile(HistoryPath(), Link(1) + "\r\n");
+    for (int start = 1; start <= 2; ++start) {
+        ASSERT_NO_FATAL_FAILURE(LoadSaveSucceeds());
+        EXPECT_EQ(Settings(), GetParam().saved) << "start " << start;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    HandEdits, GapsInTheNumbers,
+    ::testing::Values(
+        EditedFile{"AMemberListedThirdOfThree",
+                   Head() + "[users]\r\ncount=3\r\nid3=bob\r\n\r\n" + Member("bob", 1) + NoSites(),
+                   SettingsFileText(kSite, {{"bob", {Link(1)}, Link(1)}})},
+        EditedFile{"LinksOneAndSixOfSix",
+                   Head() +
+                       "[users]\r\ncount=1\r\nid1=bob\r\n\r\n[bob]\r\nid=bob\r\nold_count=6\r\n"
+                       "old_s1=" +
+                       Link(1) + "\r\nold_s6=" + Link(6) + "\r\nlast=" + Link(1) + "\r\n\r\n" +
+                       NoSites(),
+                   SettingsFileText(kSite, {{"bob", {Link(1), Link(6)}, Link(1)}})},
+        EditedFile{"MembersOneTwoAndFiveOfFive",
+                   Head() + "[users]\r\ncount=5\r\nid1=ann\r\nid2=bea\r\nid5=eve\r\n\r\n" +
+                       Member("ann", 1) + Member("bea", 2) + Member("eve", 5) + NoSites(),
+                   SettingsFileText(kSite, {{"ann", {Link(1)}, Link(1)},
+                                            {"bea", {Link(2)}, Link(2)},
+                                            {"eve", {Link(5)}, Link(5)}})},
+        EditedFile{"TheHighestNumberThereIs",
+                   Head() + "[users]\r\ncount=2147483647\r\nid2147483647=zed\r\n\r\n" +
+                       Member("zed", 1) + NoSites(),
+                   SettingsFileText(kSite, {{"zed", {Link(1)}, Link(1)}})}),
+    CaseName<EditedFile>);
 
 // A UTF-8 byte-order mark, as some editors write one, hides nothing: the site
 // address keeps its path, so no stored link is moved onto another address.
@@ -110,65 +138,147 @@ TEST_F(HandEditedSettings, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
     EXPECT_EQ(ReadWholeFile(HistoryPath()), history);
 }
 
+// A hand-edited file with empty entries, what "read 10" shows from it, and the
+// two files the save after it writes.
+struct EmptyEntries {
+    const char* name;
+    std::string file;
+    std::optional<std::string> history;  // links.txt, when there is one
+    std::vector<std::string> shown;
+    std::string saved;
+    std::string savedHistory;
+};
+
+using ReadingAFileWith = ForEach<EmptyEntries>;
+
+// An empty entry is no link and no member: ten pages show every real link once
+// and then the site's address, nothing is left pending, the save adds no empty
+// link, no section "[]" and no blank line to links.txt, and the next start
+// finds nothing more to read.
+TEST_P(ReadingAFileWith, EmptyEntriesShowsEachLinkOnceAndSavesNoEmptyOne) {
+    const EmptyEntries& c = GetParam();
+    WriteWholeFile(SettingsPath(), c.file);
+    if (c.history) WriteWholeFile(HistoryPath(), *c.history);
+    for (const std::vector<std::string>& shown : {c.shown, std::vector<std::string>(10, kSite)}) {
+        const ProgramRun run = Run({"read", "10"});
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(run.output, Lines(shown));
+        EXPECT_EQ(Settings(), c.saved);
+        EXPECT_EQ(ReadWholeFile(HistoryPath()), c.savedHistory);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HandEdits, ReadingAFileWith,
+    ::testing::Values(
+        // One "Old_Sn=" line deleted by hand is enough; there is no links.txt yet.
+        EmptyEntries{"LinksOneAndSixOfSix",
+                     "[Quandelor]\r\nAddress=" + kSite +
+                         "\r\n[Users]\r\nCount=1\r\nID1=bob\r\n[bob]\r\nID=bob\r\nOld_Count=6\r\n"
+                         "Old_S1=" +
+                         Link(1) + "\r\nOld_S6=" + Link(6) + "\r\nLast=" + Link(1) + "\r\n",
+                     std::nullopt,
+                     {Link(6), Link(1), kSite, kSite, kSite, kSite, kSite, kSite, kSite, kSite},
+                     SettingsFileText(kSite, {{"bob", {}, Link(1)}}),
+                     CrLfLines({Link(1), Link(6)})},
+        // Blank lines in links.txt, a line of blanks among them, name no link.
+        EmptyEntries{"AMemberListedThirdOfThree",
+                     "[Quandelor]\r\nAddress=" + kSite +
+                         "\r\n[Users]\r\nCount=3\r\nID3=bob\r\n[bob]\r\nID=bob\r\nOld_Count=1\r\n"
+                         "Old_S1=" +
+                         Link(3) + "\r\nLast=" + Link(3) + "\r\n",
+                     "\r\n" + Link(3) + "\r\n \t\r\n\r\n",
+                     {Link(3), kSite, kSite, kSite, kSite, kSite, kSite, kSite, kSite, kSite},
+                     SettingsFileText(kSite, {{"bob", {}, Link(3)}}),
+                     CrLfLines({Link(3)})}),
+    CaseName<EmptyEntries>);
+
+// A settings file in which the program finds none of its sections.
+struct DamagedFile {
+    const char* name;
+    std::string file;
+};
+
+// The file as the program writes it, with every line ended by CR alone.
+std::string WithCrAlone() {
+    std::string text = SettingsFileText(kSite, {{"pia", {Link(2), Link(1)}, Link(2)}},
+                                        {"blog.invalid"}, {Link(3)});
+    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at + 1, 1);
+    return text;
+}
+
+using ADamagedSettingsFile = ForEach<DamagedFile>;
+
 // Lines that end in CR alone read as one line, and a file of keys alone has no
 // section: either is reported as damaged, and both files stay as they were.
-// An empty file is no damage: the program starts afresh, as without one.
-TEST_F(HandEditedSettings, ASettingsFileInWhichNoSectionIsFoundIsReportedAndKept) {
-    std::string crOnly = SettingsFileText(kSite, {{"pia", {Link(2), Link(1)}, Link(2)}},
-                                          {"blog.invalid"}, {Link(3)});
-    for (std::size_t at; (at = crOnly.find("\r\n")) != std::string::npos;) crOnly.erase(at + 1, 1);
+TEST_P(ADamagedSettingsFile, IsReportedAndKept) {
     const std::string history = Link(1) + "\r\n";
-    for (const std::string& damaged : {crOnly, "address=" + kSite + "\r\ncount=1\r\nid1=pia\r\n"}) {
-        WriteWholeFile(SettingsPath(), damaged);
-        WriteWholeFile(HistoryPath(), history);
-        const ProgramRun run = LoadSave();
-        EXPECT_EQ(run.exitCode, 1);
-        EXPECT_NE(run.errors.find("The file \"" + SettingsPath() + "\" is damaged"),
-                  std::string::npos)
-            << run.errors;
-        EXPECT_EQ(Settings(), damaged);
-        EXPECT_EQ(ReadWholeFile(HistoryPath()), history);
-    }
+    WriteWholeFile(SettingsPath(), GetParam().file);
+    WriteWholeFile(HistoryPath(), history);
+    const ProgramRun run = LoadSave();
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.errors.find("The file \"" + SettingsPath() + "\" is damaged"), std::string::npos)
+        << run.errors;
+    EXPECT_EQ(Settings(), GetParam().file);
+    EXPECT_EQ(ReadWholeFile(HistoryPath()), history);
+}
 
+INSTANTIATE_TEST_SUITE_P(NoSectionFound, ADamagedSettingsFile,
+                         ::testing::Values(DamagedFile{"LinesEndedByCrAlone", WithCrAlone()},
+                                           DamagedFile{
+                                               "KeysWithoutASection",
+                                               "address=" + kSite + "\r\ncount=1\r\nid1=pia\r\n"}),
+                         CaseName<DamagedFile>);
+
+// An empty file is no damage: the program starts afresh, as without one.
+TEST_F(HandEditedSettings, AnEmptySettingsFileIsNoDamage) {
     WriteWholeFile(SettingsPath(), "");
     ASSERT_NO_FATAL_FAILURE(LoadSaveSucceeds());
     EXPECT_EQ(Settings().substr(0, 12), "[quandelor]\r");
 }
 
+// The site address in the settings file, and the one its links were stored under.
+struct AddressChange {
+    const char* name;
+    std::string address;
+    std::string storedSite;
+};
+
+using ALinkStoredUnderAnotherSite = ForEach<AddressChange>;
+
 // The site address names a scheme or a host other than the one the links were
 // stored under, with the same path: each link keeps one copy of that path, and
 // a second start changes neither file.
-TEST_F(HandEditedSettings, ALinkStoredUnderAnotherSchemeOrHostKeepsOneCopyOfTheSitePath) {
-    struct Case {
-        std::string address;  // in the settings file
-        std::string storedSite;
-    };
-    const Case cases[] = {
-        {"https://s.example/x/", "http://s.example/x/"},
-        {"http://s.example/x/", "https://s.example/x/"},
-        {"http://t.example/x/", "http://s.example/x/"},
-        {"https://t.example/x/y/", "http://s.example/x/y/"},
-    };
-    for (const Case& c : cases) {
-        const std::string stored = c.storedSite + "permlink/2009/1/1/";
-        const std::string rebased = c.address + "permlink/2009/1/1/";
-        WriteWholeFile(
-            SettingsPath(),
-            SettingsFileText(c.address, {{"bob", {stored + "5", stored + "4"}, stored + "5"}},
-                             {"blog.example"}, {stored + "3"}));
-        WriteWholeFile(HistoryPath(), CrLfLines({stored + "3", stored + "4", stored + "5"}));
+TEST_P(ALinkStoredUnderAnotherSite, KeepsOneCopyOfTheSitePath) {
+    const AddressChange& c = GetParam();
+    const std::string stored = c.storedSite + "permlink/2009/1/1/";
+    const std::string rebased = c.address + "permlink/2009/1/1/";
+    WriteWholeFile(
+        SettingsPath(),
+        SettingsFileText(c.address, {{"bob", {stored + "5", stored + "4"}, stored + "5"}},
+                         {"blog.example"}, {stored + "3"}));
+    WriteWholeFile(HistoryPath(), CrLfLines({stored + "3", stored + "4", stored + "5"}));
 
-        const std::string settings =
-            SettingsFileText(c.address, {{"bob", {rebased + "5", rebased + "4"}, rebased + "5"}},
-                             {"blog.example"}, {rebased + "3"});
-        const std::string history = CrLfLines({rebased + "3", rebased + "4", rebased + "5"});
-        for (int start = 1; start <= 2; ++start) {
-            ASSERT_NO_FATAL_FAILURE(LoadSaveSucceeds());
-            EXPECT_EQ(Settings(), settings) << c.address << " start " << start;
-            EXPECT_EQ(ReadWholeFile(HistoryPath()), history) << c.address << " start " << start;
-        }
+    const std::string settings =
+        SettingsFileText(c.address, {{"bob", {rebased + "5", rebased + "4"}, rebased + "5"}},
+                         {"blog.example"}, {rebased + "3"});
+    const std::string history = CrLfLines({rebased + "3", rebased + "4", rebased + "5"});
+    for (int start = 1; start <= 2; ++start) {
+        ASSERT_NO_FATAL_FAILURE(LoadSaveSucceeds());
+        EXPECT_EQ(Settings(), settings) << "start " << start;
+        EXPECT_EQ(ReadWholeFile(HistoryPath()), history) << "start " << start;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    SchemesAndHosts, ALinkStoredUnderAnotherSite,
+    ::testing::Values(
+        AddressChange{"HttpsInPlaceOfHttp", "https://s.example/x/", "http://s.example/x/"},
+        AddressChange{"HttpInPlaceOfHttps", "http://s.example/x/", "https://s.example/x/"},
+        AddressChange{"AnotherHost", "http://t.example/x/", "http://s.example/x/"},
+        AddressChange{"AnotherSchemeAndHostOnALongerPath", "https://t.example/x/y/",
+                      "http://s.example/x/y/"}),
+    CaseName<AddressChange>);
 
 // 40,000 "idN=bob" lines and 300 pending links in bob's section, and no
 // links.txt yet: bob is followed once, his links are pending once and enter the

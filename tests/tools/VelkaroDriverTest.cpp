@@ -185,7 +185,7 @@ TEST_F(DriverCopy, TwoStartsInARowLeaveBothFilesByteForByteWithOrWithoutAPath) {
 
 // Counts written by hand far beyond the items the file holds: the run takes
 // the time and memory of the file, not of the numbers in it, and keeps every
-// item that is there.
+// item that is there, and no gap between them.
 TEST_F(DriverCopy, HugeCountsInTheSettingsFileCostOnlyWhatTheFileHolds) {
     const std::string site = "http://quandelor.invalid/";
     const std::string link = site + "permlink/2009/4/6/";
@@ -207,7 +207,7 @@ TEST_F(DriverCopy, HugeCountsInTheSettingsFileCostOnlyWhatTheFileHolds) {
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"),
               SettingsFileText(site, {{"pia", {link + "1"}, link + "1"}}, {"blog.invalid"},
-                               {link + "2", "", link + "3"}));
+                               {link + "2", link + "3"}));
 }
 
 TEST_F(DriverCopy, AnUnknownOrMissingCommandShowsTheCommands) {

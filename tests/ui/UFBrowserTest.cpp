@@ -26,6 +26,7 @@
 
 #include "engine/UVelkaro.h"
 #include "platform/ApplicationTitle.h"
+#include "platform/ProgramFolder.h"
 #include "platform/WebBrowser.h"
 #include "testkit/EventWait.h"
 #include "testkit/FakeOpener.h"
@@ -965,6 +966,47 @@ TEST_F(BrowserWindow, ShownByTheEngineItIsModalAndEscClosesIt) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(ReadWholeFile("fbrowser.ini"),
               "[location]\r\nleft=0\r\ntop=0\r\nwidth=1016\r\nheight=498\r\n\r\n");
+}
+
+// A settings file edited by hand, with gaps in the numbers of its members, of a
+// member's links and of the site links, and blank lines in links.txt, loaded
+// as at the start: the empty entries are no member and no link, so ten Next
+// show each link once and leave none pending.
+TEST_F(BrowserWindow, TenNextReadEachLinkOfAFileWithEmptyEntriesOnceAndLeaveNone) {
+    ScratchCurrentFolder current;  // for links.txt
+    InfoFileName =
+        "BrowserWindowTest-" + std::to_string(QCoreApplication::applicationPid()) + ".ini";
+    struct RemovedAtTheEnd {
+        std::string path;
+        ~RemovedAtTheEnd() { std::filesystem::remove(path); }
+    } settings{ProgramFolder() + InfoFileName};
+    UsageCounterURL = site_.Url("/count.php?source=velkaro");
+    site_.Serve("/count.php", "1", "text/plain");
+    TempHtmlFile = temp_ / "temp.html";
+    WriteWholeFile(settings.path, "[Quandelor]\r\nAddress=" + Home() +
+                                      "\r\n[Users]\r\nCount=3\r\nID3=bob\r\n"
+                                      "[bob]\r\nID=bob\r\nOld_Count=6\r\nOld_S1=" +
+                                      Item(60001) + "\r\nOld_S6=" + Item(60006) +
+                                      "\r\nLast=" + Item(60006) +
+                                      "\r\n[Sites]\r\nurl_Count=0\r\nLinks_Count=4\r\n"
+                                      "Links_S4=" +
+                                      Item(60004) + "\r\n");
+    WriteWholeFile("links.txt", "\r\n" + Item(60001) + "\r\n\r\n \r\n");
+    engine_.Load();
+    TempHtmlFile.clear();
+    TFBrowser& window = Open();
+    EXPECT_EQ(Info(), "3 links remaining");
+
+    Texts shown;
+    for (int next = 1; next <= 10; ++next) {
+        shown.push_back(Location(Active()));
+        Click(window.BNext);
+    }
+    EXPECT_EQ(shown, (Texts{Item(60006), Item(60004), Item(60001), Home(), Home(), Home(), Home(),
+                            Home(), Home(), Home()}));
+    EXPECT_EQ(Info(), "0 links remaining");
+    EXPECT_EQ(engine_.Users->Count(), 1);
+    EXPECT_EQ(engine_.History.Items(), Texts{Item(60001)});
 }
 
 }  // namespace
