@@ -405,7 +405,8 @@ void TFBrowser::BDeleteClick() {
 }
 
 void TFBrowser::BSettingClick() {
-    Engine->ShowSettings();
+    // An address applied there moves the pages' links too; the pages are not refilled.
+    Engine->ShowSettings(&Ring);
     UpdateInfo();
 }
 

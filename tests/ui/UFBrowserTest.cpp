@@ -96,9 +96,9 @@ protected:
         UVelkaroShutDown();
     }
 
-    // The address of item N on the site; its page renders.
-    std::string Item(int n) {
-        const std::string path = "/permlink/2009/4/6/" + std::to_string(n);
+    // The address of item N on the site, under Folder; its page renders.
+    std::string Item(int n, const std::string& folder = "/") {
+        const std::string path = folder + "permlink/2009/4/6/" + std::to_string(n);
         site_.Serve(path, "<html><head><title>" + std::to_string(n) + "</title></head><body>Item " +
                               std::to_string(n) + "</body></html>");
         return site_.Url(path);
@@ -965,6 +965,57 @@ TEST_F(BrowserWindow, ShownByTheEngineItIsModalAndEscClosesIt) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(ReadWholeFile("fbrowser.ini"),
               "[location]\r\nleft=0\r\ntop=0\r\nwidth=1016\r\nheight=498\r\n\r\n");
+}
+
+// The item number that the page of Address shows; none for the site's own page.
+std::string ItemNumber(const std::string& address) {
+    return address.ends_with("/") ? "" : address.substr(address.rfind('/') + 1);
+}
+
+// The site moves in the settings dialog; Apply is pressed twice, the second
+// time on the address as the box now shows it. The pages are neither refilled
+// nor reloaded, but their links move with the pending ones: Next through the
+// ring then takes each link out of the lists once, and no item is shown twice.
+TEST_F(BrowserWindow, AfterTheSiteMovesInTheSettingsNextReadsEachLinkOnce) {
+    AddSiteLinks(60001, 60013);
+    const std::string moved = site_.Url("/moved/");
+    for (int n = 60001; n <= 60013; ++n) Item(n, "/moved/");
+    TFBrowser& window = Open();
+    Click(window.BNext);
+    Click(window.BNext);  // page 3 active: 60013 and 60012 were read
+    ASSERT_EQ(Info(), "11 links remaining");
+    Texts shown;
+    for (int n = 1; n <= 10; ++n) shown.push_back(Location(n));
+
+    WhenVisible<TFVSetting>([&](TFVSetting& dialog) {
+        dialog.Eaddress->setText(
+            QString::fromStdString("127.0.0.1:" + std::to_string(site_.Port()) + "/moved"));
+        QueueClick(dialog.Button2);
+        QueueClick(dialog.Button2);
+        QueueClick(dialog.Button1);
+    });
+    QueueClick(window.BSetting);
+    QApplication::processEvents();
+    ASSERT_EQ(engine_.Address, moved);
+    EXPECT_TRUE(Loading(window).empty());
+    for (int n = 1; n <= 10; ++n) EXPECT_EQ(Location(n), shown[n - 1]) << n;
+    EXPECT_EQ(window.PageURLs[2], Item(60011, "/moved/"));
+    EXPECT_EQ(Info(), "11 links remaining");
+
+    Texts read;
+    for (int next = 1; next <= 11; ++next) {
+        const std::string link = window.PageURLs[Active() - 1];
+        const std::string item = ItemNumber(Location(Active()));
+        EXPECT_EQ(ItemNumber(link), item);
+        EXPECT_EQ(std::count(read.begin(), read.end(), item), 0) << item << " shown twice";
+        read.push_back(item);
+        Click(window.BNext);
+        EXPECT_EQ(engine_.SiteLinks.IndexOf(link), -1) << link;
+        EXPECT_EQ(engine_.SiteLinks.Count(), 11 - next) << link;
+    }
+    EXPECT_EQ(Info(), "0 links remaining");
+    // The pages of the site's own address hold the new one.
+    EXPECT_EQ(window.PageURLs.Items(), Texts(10, moved));
 }
 
 }  // namespace
