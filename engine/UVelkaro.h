@@ -57,6 +57,8 @@ public:
     // history lacks (ignoring letter case) to the history and the site links;
     // writes the rejected site keys to "rejected.txt" in the current folder. A
     // page that cannot be fetched ends it with nothing merged and nothing written.
+    // A "rejected.txt" that cannot be written raises EInOutError naming it with
+    // its folder, once the new links are merged.
     void RefreshSites();
     // The address of page Page of the popular listing, or of the recent one.
     std::string RecentPageURL(int page, bool popular) const;

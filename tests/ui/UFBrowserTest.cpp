@@ -152,22 +152,31 @@ protected:
         return window;
     }
 
-    // The save timer of Window fires once, now, and its save fails: returns
-    // the text of the one error box, which went to standard error too.
-    std::string ErrorOfTheSaveTimer(TFBrowser& window) {
+    // Act makes the window raise an error: returns the text of the one error
+    // box, which went to standard error too.
+    std::string ErrorReportedAfter(const std::function<void()>& act) {
         dialogs_->Answer(DialogButton::Ok);
         testing::internal::CaptureStderr();
-        QObject::connect(window.TimerSave, &QTimer::timeout, window.TimerSave, &QTimer::stop);
-        window.TimerSave->setInterval(0);  // due at once, once
-        EXPECT_TRUE(WaitUntil([&] { return !dialogs_->Calls().empty(); }));
+        act();
+        EXPECT_TRUE(WaitUntil([&] { return dialogs_->ScriptDone(); }));
         const std::string errors = testing::internal::GetCapturedStderr();
-        if (dialogs_->Calls().size() != 1u) {
-            ADD_FAILURE() << dialogs_->Calls().size() << " boxes, not one";
+        std::vector<ScriptedDialogs::Call> boxes;  // the beeps aside
+        for (const ScriptedDialogs::Call& call : dialogs_->Calls())
+            if (call.kind == ScriptedDialogs::CallKind::Message) boxes.push_back(call);
+        if (boxes.size() != 1u) {
+            ADD_FAILURE() << boxes.size() << " boxes, not one";
             return "";
         }
-        EXPECT_EQ(dialogs_->Calls()[0].type, DialogKind::Error);
-        EXPECT_NE(errors.find(dialogs_->Calls()[0].text), std::string::npos) << errors;
-        return dialogs_->Calls()[0].text;
+        EXPECT_EQ(boxes[0].type, DialogKind::Error);
+        EXPECT_NE(errors.find(boxes[0].text), std::string::npos) << errors;
+        return boxes[0].text;
+    }
+    // The save timer of Window fires once, now, and its save fails.
+    std::string ErrorOfTheSaveTimer(TFBrowser& window) {
+        return ErrorReportedAfter([&] {
+            QObject::connect(window.TimerSave, &QTimer::timeout, window.TimerSave, &QTimer::stop);
+            window.TimerSave->setInterval(0);  // due at once, once
+        });
     }
 
     // Clicks Button through the window system and waits until the pages it
@@ -1016,6 +1025,36 @@ TEST_F(BrowserWindow, AfterTheSiteMovesInTheSettingsNextReadsEachLinkOnce) {
     EXPECT_EQ(Info(), "0 links remaining");
     // The pages of the site's own address hold the new one.
     EXPECT_EQ(window.PageURLs.Items(), Texts(10, moved));
+}
+
+// "rejected.txt" cannot be written (a folder takes its name). The refresh says
+// so, naming the file with its folder, and the window shows what it gathered
+// before, as after a refresh that ended well.
+TEST_F(BrowserWindow, ARefreshThatCannotWriteRejectedTxtShowsWhatItGatheredAndSaysWhere) {
+    AddSiteLinks(50001, 50004);
+    FollowOnSite("arash", "arash-page-1.html", site_.BaseUrl() + "permlink/2009/4/26/60011");
+    ServeEmptyListings();
+    site_.Serve("/links/recent/all/1",
+                ReadWholeFile(VELKARO_FIXTURES "listing/sites-recent-1.html"));
+    engine_.Sites.Add("blog.invalid");
+    std::filesystem::create_directory("rejected.txt");
+    TFBrowser& window = Open();
+    Click(window.BNext);  // page 2 active: 50004 was read
+    ASSERT_EQ(Info(), "3 links remaining");
+
+    const std::string error = ErrorReportedAfter([&] { Click(window.BRefresh); });
+    const std::string where = (std::filesystem::current_path() / "rejected.txt").string();
+    EXPECT_TRUE(error.starts_with("Cannot create file \"" + where + "\". ")) << error;
+    // Nine links of Arash's and the two of the trusted site, best first; the
+    // link of page 2, active before the refresh, stays pending.
+    EXPECT_EQ(Info(), "14 links remaining");
+    EXPECT_EQ(Active(), 1);
+    EXPECT_EQ(window.PageURLs[0], site_.BaseUrl() + "permlink/2009/4/5/70103");
+    EXPECT_EQ(window.PageURLs[1], site_.BaseUrl() + "permlink/2009/4/6/70101");
+    EXPECT_EQ(window.PageURLs[2], site_.BaseUrl() + "permlink/2009/4/28/60020");
+    for (int n = 1; n <= 10; ++n) EXPECT_EQ(Location(n), window.PageURLs[n - 1]) << n;
+    EXPECT_TRUE(window.BRefresh->isEnabled());
+    EXPECT_TRUE(window.TimerSave->isActive());
 }
 
 }  // namespace
