@@ -21,3 +21,9 @@ int PageRing::Leave(MVelkaro& engine, int p) {
     if (target < 1) target += count;
     return target;
 }
+
+void PageRing::Rebase(const MVelkaro& engine, const std::string& from) {
+    // A link that cannot be moved stays as it was, as its pending copy did; the
+    // engine has already counted it.
+    engine.Rebase(PageURLs, from);
+}

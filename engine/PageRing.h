@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/StringList.h"
 
 class MVelkaro;
@@ -25,6 +27,13 @@ public:
     // before P, which was given its address that many departures ago, so that
     // each link loads well ahead of the reader.
     int Leave(MVelkaro& engine, int p);
+
+    // The site's address has just moved from From to the engine's Address, and
+    // the pending links with it (MVelkaro::setaddress): each page's link moves
+    // the same way, so that leaving the page still takes its link out of the
+    // pending lists and no page is given it again. A page that held the site's
+    // own address holds the new one. No page is refilled.
+    void Rebase(const MVelkaro& engine, const std::string& from);
 
     int PageCount = 0;
     StringList PageURLs;

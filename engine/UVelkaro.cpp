@@ -204,14 +204,14 @@ int MVelkaro::Rebase(StringList& links, const std::string& from) const {
     return failures;
 }
 
-void MVelkaro::setaddress(const std::string& address) {
+bool MVelkaro::setaddress(const std::string& address) {
     std::string normalised = address;
     RemoveBlanks(normalised);
     if (normalised.empty()) {
         // Rebasing onto an empty address would strip every stored link of its
         // scheme and host for good.
         Log->Add("MVelkaro.setaddress(): empty address, nothing applied", 1);
-        return;
+        return false;
     }
     if (normalised.back() != '/') normalised += '/';
     if (normalised.find("://") == std::string::npos) normalised = "http://" + normalised;
@@ -233,4 +233,5 @@ void MVelkaro::setaddress(const std::string& address) {
     }
     Progress->Finish();
     if (failures > 0) Log->AddFmt("%d error!", {failures}, 1);
+    return true;
 }

@@ -9,6 +9,7 @@
 #include "platform/StringList.h"
 #include "toolbox/Udownload.h"
 
+class PageRing;
 class TFVSetting;
 
 // The engine: the site's address, the followed members, the trusted sites, the
@@ -31,8 +32,12 @@ public:
     // "links.txt" is not written either.
     void Save();
     // Makes Address the site address and rebases every stored link onto it,
-    // from the address in use until now.
-    void setaddress(const std::string& address);
+    // from the address in use until now. An address of blanks alone changes
+    // nothing and gives false.
+    bool setaddress(const std::string& address);
+    // Rebases Links onto the site address from the site address From; counts
+    // the links that cannot be rebased, which stay as they were.
+    int Rebase(StringList& links, const std::string& from) const;
     std::string TempFile(const std::string& name) const { return TempDir + name; }
 
     // Replaces List by the permalink addresses of a saved member page, on the
@@ -52,6 +57,8 @@ public:
     // history lacks (ignoring letter case) to the history and the site links;
     // writes the rejected site keys to "rejected.txt" in the current folder. A
     // page that cannot be fetched ends it with nothing merged and nothing written.
+    // A "rejected.txt" that cannot be written raises EInOutError naming it with
+    // its folder, once the new links are merged.
     void RefreshSites();
     // The address of page Page of the popular listing, or of the recent one.
     std::string RecentPageURL(int page, bool popular) const;
@@ -72,8 +79,10 @@ public:
 
     // The settings dialog. Defined with the windows (ui/UFVSetting.cpp), so this
     // library needs no window code. ShowSettings creates, fills and shows the
-    // dialog modally and returns its modal result once it has closed.
-    int ShowSettings();
+    // dialog modally and returns its modal result once it has closed. Ring, when
+    // given, is the ring of pages on show: an address applied in the dialog
+    // moves its links with the pending links.
+    int ShowSettings(PageRing* ring = nullptr);
     // Refills the dialog's lists and address box from the engine, keeping each
     // list's selected row, moved by the given delta.
     void FillSettings(TFVSetting* dialog, int usersDelta, int sitesDelta);
@@ -90,9 +99,6 @@ public:
 private:
     void LoadSettings(const std::string& fileName);
     void FillHistoryFromPendingLinks();
-    // Rebase from the site address From onto Address; counts the links that
-    // cannot be rebased.
-    int Rebase(StringList& links, const std::string& from) const;
     bool Rebase(std::string& link, const std::string& from) const;
 };
 

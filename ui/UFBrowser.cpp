@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 #include "engine/UVelkaro.h"
 #include "platform/ApplicationTitle.h"
@@ -370,25 +371,25 @@ void TFBrowser::EnableControls(bool value) {
 void TFBrowser::BRefreshClick() {
     EnableControls(false);
     refreshing_ = true;
-    // Clicks and keys that came since the progress window last took them
-    // (during the last download or parse) still meet the controls switched
-    // off: they are dropped, not taken once the controls are back.
-    const auto endRefresh = [this] {
-        QCoreApplication::processEvents();
-        refreshing_ = false;
-    };
+    std::exception_ptr error;
     try {
         Engine->RefreshAll();
     } catch (...) {
-        // The error is reported, and the window must stay usable after it.
-        endRefresh();
-        EnableControls(true);
-        throw;
+        error = std::current_exception();
     }
-    endRefresh();
-    if (closeAfterRefresh_) return;  // the pages would load only to be closed
-    EnableControls(true);
-    FillPages();
+    // Clicks and keys that came since the progress window last took them
+    // (during the last download or parse) still meet the controls switched
+    // off: they are dropped, not taken once the controls are back.
+    QCoreApplication::processEvents();
+    refreshing_ = false;
+    // Closed meanwhile: the pages would load only to be closed. An error still
+    // finds the window usable while it is reported.
+    if (!closeAfterRefresh_ || error) EnableControls(true);
+    // What the refresh gathered before an error (a "rejected.txt" that cannot
+    // be written, say) is in the lists: it shows as after a refresh that ended
+    // well, and the error is reported after it.
+    if (!closeAfterRefresh_) FillPages();
+    if (error) std::rethrow_exception(error);
 }
 
 void TFBrowser::BDeleteClick() {
@@ -405,7 +406,8 @@ void TFBrowser::BDeleteClick() {
 }
 
 void TFBrowser::BSettingClick() {
-    Engine->ShowSettings();
+    // An address applied there moves the pages' links too; the pages are not refilled.
+    Engine->ShowSettings(&Ring);
     UpdateInfo();
 }
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/PageRing.h"
 #include "engine/UVelkaro.h"
 #include "platform/Dialogs.h"
 #include "toolbox/ULog.h"
@@ -221,7 +222,11 @@ void TFVSetting::Button1Click() {
 }
 
 void TFVSetting::Button2Click() {
-    Engine->setaddress(Eaddress->text().toStdString());
+    // The links on the pages move with the pending links, from the address in
+    // use until now: leaving a page then takes its link out of the lists, and
+    // no link is shown again. An address that is not applied moves nothing.
+    const std::string from = Engine->Address;
+    if (Engine->setaddress(Eaddress->text().toStdString()) && Ring) Ring->Rebase(*Engine, from);
     Eaddress->setText(QString::fromStdString(Engine->Address));
 }
 
@@ -326,10 +331,11 @@ void TFVSetting::CSFindClick() {
 // Declared with the engine, defined here, so the engine library itself needs no
 // window code.
 
-int MVelkaro::ShowSettings() {
+int MVelkaro::ShowSettings(PageRing* ring) {
     // Owned by the application rather than a window, and modal over all of them.
     auto* dialog = new TFVSetting();
     dialog->Engine = this;
+    dialog->Ring = ring;
     FillSettings(dialog, 0, 0);
     dialog->SelectUser(Users->Count() > 0 ? 1 : 0);  // the first member, or none
     // The dialog frees itself as it closes; exec returns after that.

@@ -5,6 +5,7 @@
 #include <vector>
 
 class MVelkaro;
+class PageRing;
 class QGroupBox;
 class QLineEdit;
 class QListWidget;
@@ -38,6 +39,9 @@ public:
     int SiteRow() const;
 
     MVelkaro* Engine = nullptr;  // not owned
+    // The ring of pages on show, whose links move with an applied address; none
+    // when no page is on show. Not owned.
+    PageRing* Ring = nullptr;
 
     QGroupBox* GroupBox2;
     QToolBar* ToolBar1;

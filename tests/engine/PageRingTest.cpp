@@ -2,6 +2,7 @@
 // page does to the pending lists, to the page and to the page that loads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,40 @@ TEST_F(PageRingTest, ThePageLoadedLiesHalfTheRingBack) {
         EXPECT_EQ(ring_.Leave(engine_, c.left), c.loaded)
             << c.pages << " pages, leaving " << c.left;
     }
+}
+
+// The site moves: setaddress moves the pending links, and the ring moves its
+// pages' links the same way, from the address they were under. Leaving each
+// page then takes its link out of the lists once, no page is given a link that
+// stands on another or was read, and the pages of the site's own address hold
+// the new one.
+TEST_F(PageRingTest, AfterTheSiteMovesLeavingEachPageReadsEachLinkOnce) {
+    const std::string moved = "https://elsewhere.invalid/q/";
+    Follow({60012, 60011});
+    AddSiteLinks(60001, 60010);
+    ring_.PageCount = 13;  // a page more than links: the site's address on page 13
+    ring_.Fill(engine_);
+    ring_.Leave(engine_, 1);  // 60012 read; page 1 gets the site's address
+
+    engine_.setaddress(moved);
+    ring_.Rebase(engine_, kSite);
+    EXPECT_EQ(ring_.PageURLs[0], moved);
+    EXPECT_EQ(ring_.PageURLs[1], moved + "permlink/2009/4/6/60011");
+    EXPECT_EQ(ring_.PageURLs[12], moved);
+
+    Texts read;
+    for (int left = 2; left <= 13; ++left) {
+        const std::string link = ring_.PageURLs[left - 1];
+        const int pending = Pending();
+        ring_.Leave(engine_, left);
+        if (link == moved) continue;  // the site's own address
+        EXPECT_EQ(Pending(), pending - 1) << link;
+        EXPECT_EQ(std::count(read.begin(), read.end(), link), 0) << link << " read twice";
+        read.push_back(link);
+    }
+    EXPECT_EQ(read.size(), 11u);
+    EXPECT_EQ(Pending(), 0);
+    EXPECT_EQ(ring_.PageURLs.Items(), Texts(13, moved));
 }
 
 }  // namespace

@@ -97,9 +97,9 @@ protected:
         UVelkaroShutDown();
     }
 
-    // The address of item N on the site; its page renders.
-    std::string Item(int n) {
-        const std::string path = "/permlink/2009/4/6/" + std::to_string(n);
+    // The address of item N on the site, under Folder; its page renders.
+    std::string Item(int n, const std::string& folder = "/") {
+        const std::string path = folder + "permlink/2009/4/6/" + std::to_string(n);
         site_.Serve(path, "<html><head><title>" + std::to_string(n) + "</title></head><body>Item " +
                               std::to_string(n) + "</body></html>");
         return site_.Url(path);
@@ -153,22 +153,31 @@ protected:
         return window;
     }
 
-    // The save timer of Window fires once, now, and its save fails: returns
-    // the text of the one error box, which went to standard error too.
-    std::string ErrorOfTheSaveTimer(TFBrowser& window) {
+    // Act makes the window raise an error: returns the text of the one error
+    // box, which went to standard error too.
+    std::string ErrorReportedAfter(const std::function<void()>& act) {
         dialogs_->Answer(DialogButton::Ok);
         testing::internal::CaptureStderr();
-        QObject::connect(window.TimerSave, &QTimer::timeout, window.TimerSave, &QTimer::stop);
-        window.TimerSave->setInterval(0);  // due at once, once
-        EXPECT_TRUE(WaitUntil([&] { return !dialogs_->Calls().empty(); }));
+        act();
+        EXPECT_TRUE(WaitUntil([&] { return dialogs_->ScriptDone(); }));
         const std::string errors = testing::internal::GetCapturedStderr();
-        if (dialogs_->Calls().size() != 1u) {
-            ADD_FAILURE() << dialogs_->Calls().size() << " boxes, not one";
+        std::vector<ScriptedDialogs::Call> boxes;  // the beeps aside
+        for (const ScriptedDialogs::Call& call : dialogs_->Calls())
+            if (call.kind == ScriptedDialogs::CallKind::Message) boxes.push_back(call);
+        if (boxes.size() != 1u) {
+            ADD_FAILURE() << boxes.size() << " boxes, not one";
             return "";
         }
-        EXPECT_EQ(dialogs_->Calls()[0].type, DialogKind::Error);
-        EXPECT_NE(errors.find(dialogs_->Calls()[0].text), std::string::npos) << errors;
-        return dialogs_->Calls()[0].text;
+        EXPECT_EQ(boxes[0].type, DialogKind::Error);
+        EXPECT_NE(errors.find(boxes[0].text), std::string::npos) << errors;
+        return boxes[0].text;
+    }
+    // The save timer of Window fires once, now, and its save fails.
+    std::string ErrorOfTheSaveTimer(TFBrowser& window) {
+        return ErrorReportedAfter([&] {
+            QObject::connect(window.TimerSave, &QTimer::timeout, window.TimerSave, &QTimer::stop);
+            window.TimerSave->setInterval(0);  // due at once, once
+        });
     }
 
     // Clicks Button through the window system and waits until the pages it
@@ -1007,6 +1016,87 @@ TEST_F(BrowserWindow, TenNextReadEachLinkOfAFileWithEmptyEntriesOnceAndLeaveNone
     EXPECT_EQ(Info(), "0 links remaining");
     EXPECT_EQ(engine_.Users->Count(), 1);
     EXPECT_EQ(engine_.History.Items(), Texts{Item(60001)});
+}
+
+// The item number that the page of Address shows; none for the site's own page.
+std::string ItemNumber(const std::string& address) {
+    return address.ends_with("/") ? "" : address.substr(address.rfind('/') + 1);
+}
+
+// The site moves in the settings dialog; Apply is pressed twice, the second
+// time on the address as the box now shows it. The pages are neither refilled
+// nor reloaded, but their links move with the pending ones: Next through the
+// ring then takes each link out of the lists once, and no item is shown twice.
+TEST_F(BrowserWindow, AfterTheSiteMovesInTheSettingsNextReadsEachLinkOnce) {
+    AddSiteLinks(60001, 60013);
+    const std::string moved = site_.Url("/moved/");
+    for (int n = 60001; n <= 60013; ++n) Item(n, "/moved/");
+    TFBrowser& window = Open();
+    Click(window.BNext);
+    Click(window.BNext);  // page 3 active: 60013 and 60012 were read
+    ASSERT_EQ(Info(), "11 links remaining");
+    Texts shown;
+    for (int n = 1; n <= 10; ++n) shown.push_back(Location(n));
+
+    WhenVisible<TFVSetting>([&](TFVSetting& dialog) {
+        dialog.Eaddress->setText(
+            QString::fromStdString("127.0.0.1:" + std::to_string(site_.Port()) + "/moved"));
+        QueueClick(dialog.Button2);
+        QueueClick(dialog.Button2);
+        QueueClick(dialog.Button1);
+    });
+    QueueClick(window.BSetting);
+    QApplication::processEvents();
+    ASSERT_EQ(engine_.Address, moved);
+    EXPECT_TRUE(Loading(window).empty());
+    for (int n = 1; n <= 10; ++n) EXPECT_EQ(Location(n), shown[n - 1]) << n;
+    EXPECT_EQ(window.PageURLs[2], Item(60011, "/moved/"));
+    EXPECT_EQ(Info(), "11 links remaining");
+
+    Texts read;
+    for (int next = 1; next <= 11; ++next) {
+        const std::string link = window.PageURLs[Active() - 1];
+        const std::string item = ItemNumber(Location(Active()));
+        EXPECT_EQ(ItemNumber(link), item);
+        EXPECT_EQ(std::count(read.begin(), read.end(), item), 0) << item << " shown twice";
+        read.push_back(item);
+        Click(window.BNext);
+        EXPECT_EQ(engine_.SiteLinks.IndexOf(link), -1) << link;
+        EXPECT_EQ(engine_.SiteLinks.Count(), 11 - next) << link;
+    }
+    EXPECT_EQ(Info(), "0 links remaining");
+    // The pages of the site's own address hold the new one.
+    EXPECT_EQ(window.PageURLs.Items(), Texts(10, moved));
+}
+
+// "rejected.txt" cannot be written (a folder takes its name). The refresh says
+// so, naming the file with its folder, and the window shows what it gathered
+// before, as after a refresh that ended well.
+TEST_F(BrowserWindow, ARefreshThatCannotWriteRejectedTxtShowsWhatItGatheredAndSaysWhere) {
+    AddSiteLinks(50001, 50004);
+    FollowOnSite("arash", "arash-page-1.html", site_.BaseUrl() + "permlink/2009/4/26/60011");
+    ServeEmptyListings();
+    site_.Serve("/links/recent/all/1",
+                ReadWholeFile(VELKARO_FIXTURES "listing/sites-recent-1.html"));
+    engine_.Sites.Add("blog.invalid");
+    std::filesystem::create_directory("rejected.txt");
+    TFBrowser& window = Open();
+    Click(window.BNext);  // page 2 active: 50004 was read
+    ASSERT_EQ(Info(), "3 links remaining");
+
+    const std::string error = ErrorReportedAfter([&] { Click(window.BRefresh); });
+    const std::string where = (std::filesystem::current_path() / "rejected.txt").string();
+    EXPECT_TRUE(error.starts_with("Cannot create file \"" + where + "\". ")) << error;
+    // Nine links of Arash's and the two of the trusted site, best first; the
+    // link of page 2, active before the refresh, stays pending.
+    EXPECT_EQ(Info(), "14 links remaining");
+    EXPECT_EQ(Active(), 1);
+    EXPECT_EQ(window.PageURLs[0], site_.BaseUrl() + "permlink/2009/4/5/70103");
+    EXPECT_EQ(window.PageURLs[1], site_.BaseUrl() + "permlink/2009/4/6/70101");
+    EXPECT_EQ(window.PageURLs[2], site_.BaseUrl() + "permlink/2009/4/28/60020");
+    for (int n = 1; n <= 10; ++n) EXPECT_EQ(Location(n), window.PageURLs[n - 1]) << n;
+    EXPECT_TRUE(window.BRefresh->isEnabled());
+    EXPECT_TRUE(window.TimerSave->isActive());
 }
 
 }  // namespace

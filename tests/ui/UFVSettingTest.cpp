@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/PageRing.h"
 #include "engine/UVelkaro.h"
 #include "testkit/LogCapture.h"
 #include "testkit/ProgressInPlace.h"
@@ -66,7 +67,8 @@ protected:
     // Opens the dialog through MVelkaro::ShowSettings, which is modal: Steps act
     // on it while it is open, then Ok closes it unless the steps already did.
     // Returns when ShowSettings does.
-    void Run(const std::function<void(TFVSetting&)>& steps) {
+    // Ring, when given, is the ring of pages on show, as the browser window gives it.
+    void Run(const std::function<void(TFVSetting&)>& steps, PageRing* ring = nullptr) {
         QTimer::singleShot(0, [&] {
             QPointer<TFVSetting> dialog = VisibleWindow<TFVSetting>();
             if (!dialog) {
@@ -76,7 +78,7 @@ protected:
             steps(*dialog);
             if (dialog && dialog->isVisible()) QTest::mouseClick(dialog->Button1, Qt::LeftButton);
         });
-        engine_.ShowSettings();
+        engine_.ShowSettings(ring);
     }
 
     Texts Ids() const {
@@ -561,6 +563,38 @@ TEST_F(SettingsDialog, ApplyMovesTheLinksFromTheOldAddressKeepingOneCopyOfTheSit
     EXPECT_EQ(engine_.SiteLinks.Items(), Texts{after + "permlink/3"});
     EXPECT_EQ(engine_.History.Items(),
               (Texts{after + "permlink/1", after + "permlink/2", after + "permlink/3"}));
+}
+
+// The pages on show move with the pending links at each Apply, from the address
+// in use until then; an address of blanks alone applies nothing and moves
+// nothing. Each page's link stays the very text of its pending copy, and the
+// page of the site's own address holds the new one.
+TEST_F(SettingsDialog, ApplyMovesTheLinksOnThePagesWithThePendingLinks) {
+    MUser& alice = *engine_.Users->GetUser(1);
+    alice.Links = {"HTTP://Quandelor.invalid/permlink/2009/4/6/2",
+                   "http://quandelor.invalid/permlink/2009/4/6/1"};
+    PageRing ring;
+    ring.PageCount = 3;
+    ring.Fill(engine_);
+    const Texts before = ring.PageURLs.Items();
+    const auto expectPagesAre = [&](const std::string& site) {
+        EXPECT_EQ(ring.PageURLs.Items(), (Texts{alice.Links[0], alice.Links[1], site}));
+        EXPECT_EQ(alice.Links[0], site + "permlink/2009/4/6/2");
+    };
+    Run(
+        [&](TFVSetting& d) {
+            const auto apply = [&](const char* typed) {
+                d.Eaddress->setText(typed);
+                QTest::mouseClick(d.Button2, Qt::LeftButton);
+            };
+            apply(" \t ");
+            EXPECT_EQ(ring.PageURLs.Items(), before);
+            apply("elsewhere.invalid/q");
+            expectPagesAre("http://elsewhere.invalid/q/");
+            apply("https://third.invalid/");
+            expectPagesAre("https://third.invalid/");
+        },
+        &ring);
 }
 
 }  // namespace
