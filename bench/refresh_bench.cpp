@@ -139,8 +139,12 @@ public:
 
 void WholeRefresh(benchmark::State& state) {
     Setting& setting = TheSetting();
+    const std::size_t before = setting.site.Requests().size();
     WarmedUpEachAfter(
         state, [&] { setting.Reset(); }, [&] { setting.engine.RefreshAll(); });
+    // The pages that one refresh downloaded, the untimed run counted in.
+    state.counters["pages"] =
+        double(setting.site.Requests().size() - before) / double(state.iterations() + 1);
     const int gathered = kMembers * kLastAt;
     if (setting.engine.History.Count() < gathered || setting.engine.SiteLinks.Empty())
         state.SkipWithError("the refresh did not gather what the pages hold");
