@@ -220,11 +220,10 @@ void PeakRatio(RatioReport& report, const std::string& run, long peakKilobytes,
                const std::string& files, std::uintmax_t bytes, double target,
                const std::string& benchmark) {
     const std::string what = "peak memory of " + run;
-    if (peakKilobytes == 0) {
-        report.NotMeasured(what + " / " + files,
-                           benchmark +
-                               " did not run through (left out by --benchmark_filter, "
-                               "or it stopped with an error)");
+    std::string why = report.WhyNoFigure(benchmark);
+    if (why.empty() && peakKilobytes == 0) why = "the system reported no peak memory";
+    if (!why.empty()) {
+        report.NotMeasured(what + " / " + files, why);
         return;
     }
     char figures[160];

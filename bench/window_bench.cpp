@@ -129,10 +129,9 @@ int main(int argc, char** argv) {
     return RunBenchmarksWithRatios(argc, argv, {}, [](RatioReport& report) {
         const std::string what =
             "memory of the program and its browser processes (PSS) after 200 presses of Next";
-        if (MemoryAfter20 == 0 || MemoryAfter200 == 0) {
-            report.NotMeasured(what + " / after 20",
-                               "NextPresses did not run through (left out by "
-                               "--benchmark_filter, or it stopped with an error)");
+        // NextPresses stops with an error when the program reports no memory.
+        if (const std::string why = report.WhyNoFigure("NextPresses"); !why.empty()) {
+            report.NotMeasured(what + " / after 20", why);
             return;
         }
         char figures[96];

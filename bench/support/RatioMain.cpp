@@ -48,15 +48,22 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // Why the figure of benchmark Name cannot serve a ratio; empty when it can.
-    std::string WhyUnusable(const std::string& name) const {
+    // Why benchmark Name gave no figure; empty when it ran through.
+    std::string WhyNoFigure(const std::string& name) const {
         const auto found = figures.find(name);
         if (found == figures.end())
             return name +
                    " did not run (left out by --benchmark_filter, or no benchmark has "
                    "that name)";
-        const Figure& figure = found->second;
-        if (!figure.error.empty()) return name + " stopped with an error: " + figure.error;
+        if (!found->second.error.empty())
+            return name + " stopped with an error: " + found->second.error;
+        return "";
+    }
+
+    // Why the time of benchmark Name cannot serve a ratio; empty when it can.
+    std::string WhyUnusable(const std::string& name) const {
+        if (std::string why = WhyNoFigure(name); !why.empty()) return why;
+        const Figure& figure = figures.at(name);
         if (figure.iterations < 2)
             return name + " ran a single iteration, which is no stable figure";
         if (!(figure.seconds > 0)) return name + " took no measurable time";
@@ -96,7 +103,7 @@ int RunBenchmarksWithRatios(int argc, char** argv, const std::vector<BenchRatio>
     if (!reporter.ran && matched > 0) return 0;  // --benchmark_list_tests
 
     std::printf("\n");
-    RatioReport report;
+    RatioReport report([&reporter](const std::string& name) { return reporter.WhyNoFigure(name); });
     for (const BenchRatio& ratio : ratios) {
         const std::string what = "ratio " + ratio.numerator + " / " + ratio.denominator;
         std::string why = reporter.WhyUnusable(ratio.numerator);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 // A ratio between the times of two benchmarks of one run, printed after the usual table.
@@ -22,14 +23,23 @@ struct BenchRatio {
 // and met.
 class RatioReport {
 public:
+    // WhyNoFigure says why a benchmark of the run gave no figure (see WhyNoFigure).
+    explicit RatioReport(std::function<std::string(const std::string& name)> whyNoFigure)
+        : whyNoFigure_(std::move(whyNoFigure)) {}
+
     // "What = Value (target: at most Target) met" (or MISSED), or "(no target)".
     void Measured(const std::string& what, double value, std::optional<double> target);
     // "What NOT MEASURED: Why"; counts as a miss.
     void NotMeasured(const std::string& what, const std::string& why);
 
+    // Why benchmark Name (named as in BenchRatio) gave no figure: it did not
+    // run, or it stopped with an error. Empty when it ran through.
+    std::string WhyNoFigure(const std::string& name) const { return whyNoFigure_(name); }
+
     int Missed() const { return missed_; }
 
 private:
+    std::function<std::string(const std::string&)> whyNoFigure_;
     int missed_ = 0;
 };
 
