@@ -66,32 +66,35 @@ const std::vector<std::string>& Addresses() {
 }
 
 void LowerCasePass(benchmark::State& state) {
-    for (auto _ : state) {
+    WarmedUp(state, [] {
         for (const std::string& address : Addresses()) {
             std::string text = address;
             LowerCaseInPlace(text);
             benchmark::DoNotOptimize(text.data());
         }
-    }
+    });
     state.SetItemsProcessed(state.iterations() * kAddresses);
 }
 
 void TrimWebAddressPass(benchmark::State& state) {
-    for (auto _ : state) {
-        for (const std::string& address : Addresses()) {
-            std::string text = address;
-            benchmark::DoNotOptimize(TrimWebAddress(text));
-            benchmark::DoNotOptimize(text.data());
-        }
-        state.PauseTiming();
-        DebugList->Clear();
-        state.ResumeTiming();
-    }
+    // The problems that the last pass wrote to the debug list are cleared untimed.
+    WarmedUpEachAfter(
+        state, [] { DebugList->Clear(); },
+        [] {
+            for (const std::string& address : Addresses()) {
+                std::string text = address;
+                benchmark::DoNotOptimize(TrimWebAddress(text));
+                benchmark::DoNotOptimize(text.data());
+            }
+        });
     state.SetItemsProcessed(state.iterations() * kAddresses);
 }
 
-BENCHMARK(LowerCasePass)->Unit(benchmark::kMillisecond);
-BENCHMARK(TrimWebAddressPass)->Unit(benchmark::kMillisecond);
+// Each after one untimed run, from a fixed count: a pass of TrimWebAddress takes
+// a quarter of a second, and on a busy machine the library's own count can fall
+// to a single run.
+BENCHMARK(LowerCasePass)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(TrimWebAddressPass)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 

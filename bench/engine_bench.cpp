@@ -187,15 +187,11 @@ void DriverStartOnEmptyFiles(benchmark::State& state) {
 
 void DriverLoadSaveSmallSections(benchmark::State& state) {
     const SmallSections& files = TheSmallSections();
-    const auto run = [&] { return RunDriver(state, files.driver, SmallSectionsPeakKilobytes); };
-    WriteWholeFile(files.SettingsFile(), files.settings);
-    if (!run()) return;  // untimed, as a warm-up
-    for (auto _ : state) {
-        state.PauseTiming();
-        WriteWholeFile(files.SettingsFile(), files.settings);  // the last save replaced it
-        state.ResumeTiming();
-        if (!run()) return;
-    }
+    // The settings file is written again before each run: the last save replaced it.
+    const bool ran = WarmedUpEachAfter(
+        state, [&] { WriteWholeFile(files.SettingsFile(), files.settings); },
+        [&] { return RunDriver(state, files.driver, SmallSectionsPeakKilobytes); });
+    if (!ran) return;
     state.counters["peak_MB"] = double(SmallSectionsPeakKilobytes) / 1024;
     state.counters["files_MB"] = double(files.settings.size()) / (1024 * 1024);
 }
@@ -217,6 +213,24 @@ BENCHMARK(DriverLoadSave)
     ->Apply(HistorySizes)
     ->Iterations(5);
 BENCHMARK(DriverLoadSaveSmallSections)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Prints the ratio of a run's peak memory to the size of the files it works
+// on; not measured when Benchmark, which records the peak, did not run through.
+void PeakRatio(RatioReport& report, const std::string& run, long peakKilobytes,
+               const std::string& files, std::uintmax_t bytes, double target,
+               const std::string& benchmark) {
+    const std::string what = "peak memory of " + run;
+    std::string why = report.WhyNoFigure(benchmark);
+    if (why.empty() && peakKilobytes == 0) why = "the system reported no peak memory";
+    if (!why.empty()) {
+        report.NotMeasured(what + " / " + files, why);
+        return;
+    }
+    char figures[160];
+    std::snprintf(figures, sizeof figures, " %.1f MB / %s %.1f MB", double(peakKilobytes) / 1024,
+                  files.c_str(), double(bytes) / (1024 * 1024));
+    report.Measured(what + figures, double(peakKilobytes) * 1024 / double(bytes), target);
+}
 
 // The baseline's own run: reads and splits each file named, and says nothing.
 int ReadAndSplit(int count, char** paths) {
@@ -246,25 +260,14 @@ int main(int argc, char** argv) {
         const std::string size = std::string("/").append(std::to_string(links));
         ratios.push_back({"DriverLoadSave" + size, "ReadAndSplitInAFreshProcess" + size, 5.0});
     }
-    const int status = RunBenchmarksWithRatios(argc, argv, ratios);
-    for (const auto& [links, peak] : PeakKilobytes) {
-        if (peak == 0) continue;
-        const double bytes = double(FilesOf(links).bytes);
-        const double ratio = double(peak) * 1024 / bytes;
-        std::printf(
-            "peak memory of load-save with a history of %d links %.1f MB / the two files %.1f MB "
-            "= %.2f (target: at most 6.0) %s\n",
-            links, double(peak) / 1024, bytes / (1024 * 1024), ratio,
-            ratio <= 6.0 ? "met" : "MISSED");
-    }
-    if (SmallSectionsPeakKilobytes > 0) {
-        const double ratio =
-            double(SmallSectionsPeakKilobytes) * 1024 / double(small.settings.size());
-        std::printf(
-            "peak memory of load-save on %d one-key sections %.1f MB / the settings file %.1f MB "
-            "= %.2f (target: at most 20.0) %s\n",
-            kSmallSections, double(SmallSectionsPeakKilobytes) / 1024,
-            double(small.settings.size()) / (1024 * 1024), ratio, ratio <= 20.0 ? "met" : "MISSED");
-    }
-    return status;
+    // Each run's peak memory against the size of the files it loads and saves.
+    return RunBenchmarksWithRatios(argc, argv, ratios, [&small](RatioReport& report) {
+        for (int links : kHistorySizes)
+            PeakRatio(report, "load-save with a history of " + std::to_string(links) + " links",
+                      PeakKilobytes[links], "the two files", FilesOf(links).bytes, 6.0,
+                      "DriverLoadSave/" + std::to_string(links));
+        PeakRatio(report, "load-save on " + std::to_string(kSmallSections) + " one-key sections",
+                  SmallSectionsPeakKilobytes, "the settings file", small.settings.size(), 20.0,
+                  "DriverLoadSaveSmallSections");
+    });
 }

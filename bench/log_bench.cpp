@@ -71,15 +71,16 @@ const ListingFile& Listing() {
 }
 
 // Parses the page again and again into a window that starts with one line,
-// after Earlier parses that are not timed.
+// after Earlier parses and WarmedUp's own, none of them timed.
 void ParseListing(benchmark::State& state, int earlier) {
     MLog& log = LevelOneLog();
     const std::string& page = Listing().path;
     MQuandelorLinks links;
+    const auto parse = [&] { links.Parse(page, "http://quandelor.invalid/"); };
     log.Window()->ClearLines();
     log.Add("Trusted Sites", 1);
-    for (int i = 0; i < earlier; ++i) links.Parse(page, "http://quandelor.invalid/");
-    for (auto _ : state) links.Parse(page, "http://quandelor.invalid/");
+    for (int i = 0; i < earlier; ++i) parse();
+    WarmedUp(state, parse);
     state.counters["line_bytes"] = static_cast<double>(log.Window()->Lines().back().size());
 }
 

@@ -79,10 +79,10 @@ const GeneratedPage& TheMemberPage() {
 void ParsePage(benchmark::State& state) {
     const GeneratedPage& page = Page();
     MQuandelorLinks links;
-    for (auto _ : state) {
+    WarmedUp(state, [&] {
         links.Parse(page.path, kSite);
         DebugList->Clear();
-    }
+    });
     if (links.Count() != page.items) state.SkipWithError("not every item was parsed");
     state.SetBytesProcessed(state.iterations() * page.bytes);
     state.counters["items"] = links.Count();
@@ -91,7 +91,7 @@ void ParsePage(benchmark::State& state) {
 void ScanMemberPage(benchmark::State& state) {
     const GeneratedPage& page = TheMemberPage();
     StringList found;
-    for (auto _ : state) ScanMemberPageFile(page.path, kSite, found);
+    WarmedUp(state, [&] { ScanMemberPageFile(page.path, kSite, found); });
     if (found.Count() != page.items) state.SkipWithError("not every link was found");
     state.SetBytesProcessed(state.iterations() * page.bytes);
     state.counters["links"] = found.Count();
@@ -99,7 +99,7 @@ void ScanMemberPage(benchmark::State& state) {
 
 // Every line of the file, each copied out as a reader that keeps it would.
 void ReadLines(benchmark::State& state, const std::string& path, std::int64_t bytes) {
-    for (auto _ : state) {
+    WarmedUp(state, [&] {
         TextFileReader file(path);
         std::size_t lines = 0;
         while (!file.Eof()) {
@@ -108,7 +108,7 @@ void ReadLines(benchmark::State& state, const std::string& path, std::int64_t by
             ++lines;
         }
         benchmark::DoNotOptimize(lines);
-    }
+    });
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 
@@ -119,6 +119,7 @@ void ReadMemberPageLines(benchmark::State& state) {
     ReadLines(state, TheMemberPage().path, TheMemberPage().bytes);
 }
 
+// Each after one untimed run: the page's first read and the first allocations.
 BENCHMARK(ParsePage)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadPageLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScanMemberPage)->Unit(benchmark::kMillisecond);

@@ -55,27 +55,27 @@ void FillPendingLinks(MVelkaro& engine) {
 
 void FullSortOfKeys(benchmark::State& state) {
     StringList keys;
-    for (auto _ : state) {
-        state.PauseTiming();
-        keys.Assign(Keys);
-        state.ResumeTiming();
-        keys.Sort();
-        benchmark::DoNotOptimize(keys[0].data());
-    }
+    WarmedUpEachAfter(
+        state, [&keys] { keys.Assign(Keys); },
+        [&keys] {
+            keys.Sort();
+            benchmark::DoNotOptimize(keys[0].data());
+        });
 }
 
 void PickLinksTen(benchmark::State& state) {
     StringList picked;
-    for (auto _ : state) {
+    WarmedUp(state, [&picked] {
         Picker->PickLinks(picked, 10);
         benchmark::DoNotOptimize(picked[0].data());
-    }
+    });
 }
 
 void NextLinkExcludingTenPages(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(Picker->NextLink(&ShownPages));
+    WarmedUp(state, [] { benchmark::DoNotOptimize(Picker->NextLink(&ShownPages)); });
 }
 
+// Each after one untimed run.
 BENCHMARK(FullSortOfKeys)->Unit(benchmark::kMillisecond);
 BENCHMARK(PickLinksTen)->Unit(benchmark::kMillisecond);
 BENCHMARK(NextLinkExcludingTenPages)->Unit(benchmark::kMillisecond);

@@ -11,7 +11,7 @@
 namespace {
 
 void ClockReading(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(MonotonicSeconds());
+    WarmedUp(state, [] { benchmark::DoNotOptimize(MonotonicSeconds()); });
 }
 
 void StepWithoutRefresh(benchmark::State& state) {
@@ -19,10 +19,10 @@ void StepWithoutRefresh(benchmark::State& state) {
     progress.Start("Loading...", 1, 1000000, false, true);
     // A last refresh in the future keeps every step of the run from refreshing.
     progress.LastRefresh = 1e300;
-    for (auto _ : state) {
+    WarmedUp(state, [&progress] {
         progress.Step();
         benchmark::ClobberMemory();
-    }
+    });
     state.counters["steps"] = progress.PendingSteps;
     progress.Finish();
 }

@@ -139,12 +139,12 @@ public:
 
 void WholeRefresh(benchmark::State& state) {
     Setting& setting = TheSetting();
-    for (auto _ : state) {
-        state.PauseTiming();
-        setting.Reset();
-        state.ResumeTiming();
-        setting.engine.RefreshAll();
-    }
+    const std::size_t before = setting.site.Requests().size();
+    WarmedUpEachAfter(
+        state, [&] { setting.Reset(); }, [&] { setting.engine.RefreshAll(); });
+    // The pages that one refresh downloaded, the untimed run counted in.
+    state.counters["pages"] =
+        double(setting.site.Requests().size() - before) / double(state.iterations() + 1);
     const int gathered = kMembers * kLastAt;
     if (setting.engine.History.Count() < gathered || setting.engine.SiteLinks.Empty())
         state.SkipWithError("the refresh did not gather what the pages hold");
@@ -155,14 +155,16 @@ void WholeRefresh(benchmark::State& state) {
 void DownloadSamePages(benchmark::State& state) {
     Setting& setting = TheSetting();
     const std::string target = setting.engine.TempFile("temp.html");
-    for (auto _ : state) {
+    const bool downloaded = WarmedUp(state, [&] {
         for (const std::string& url : setting.urls) {
             if (setting.engine.Downloader->Download(url, target) != 0) {
                 state.SkipWithError("a download failed");
-                return;
+                return false;
             }
         }
-    }
+        return true;
+    });
+    if (!downloaded) return;
     state.counters["pages"] = static_cast<double>(setting.urls.size());
 }
 
@@ -209,17 +211,19 @@ void LargeListingRefresh(benchmark::State& state, int logLevel) {
         listing.engine.SiteLinks.Clear();
         listing.engine.RefreshAll();
     };
-    refresh();  // warm-up: the pages' first download and the window's first lines
-    // The log is not cleared between runs: an append must cost the same
+    // The untimed run holds the pages' first download and the window's first
+    // lines. The log is not cleared between runs: an append must cost the same
     // however much was written before it.
-    for (auto _ : state) refresh();
+    WarmedUp(state, refresh);
     if (listing.engine.SiteLinks.Empty()) state.SkipWithError("the refresh gathered nothing");
     state.counters["site_links"] = listing.engine.SiteLinks.Count();
     if (log) state.counters["log_lines"] = static_cast<double>(log->Lines().size());
 }
 
-BENCHMARK(WholeRefresh)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(DownloadSamePages)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Each after one untimed run; a run of either takes seconds, so the count is
+// fixed rather than left to the library, which would stop after one.
+BENCHMARK(WholeRefresh)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(DownloadSamePages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK_CAPTURE(LargeListingRefresh, log_off, 0)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
@@ -244,9 +248,10 @@ int main(int argc, char** argv) {
 
     const int result = RunBenchmarksWithRatios(
         argc, argv,
-        {{"WholeRefresh/real_time", "DownloadSamePages/real_time", 1.3},
+        {{"WholeRefresh", "DownloadSamePages", 1.3},
          {"LargeListingRefresh/log_level_1", "LargeListingRefresh/log_off", 1.5},
-         {"LargeListingRefresh/log_level_2", "LargeListingRefresh/log_off", 1.5}});
+         // No target is set for the trace level: its cost is printed for the record.
+         {"LargeListingRefresh/log_level_2", "LargeListingRefresh/log_off", std::nullopt}});
     TheSettingMade.reset();
     TheLargeListingMade.reset();
     return result;

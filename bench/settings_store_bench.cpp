@@ -1,4 +1,5 @@
-// The settings store against the cheapest possible reading of the same file.
+// The settings store's load against the cheapest possible reading of the same
+// file, and its save against the durable write of the same bytes alone.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -90,8 +91,8 @@ void MiniWriteAllAndSave(benchmark::State& state) {
     });
 }
 
-// The durable write alone (temporary file, sync, rename) of the same bytes, for
-// telling the store's own cost from the disk's.
+// The durable write alone (temporary file, sync, rename) of the same bytes, which
+// the store's save also makes: the ratio to it is what the store adds.
 void AtomicWriteOfTheSameBytes(benchmark::State& state) {
     std::ifstream in(File().path, std::ios::binary | std::ios::ate);
     std::string content(static_cast<std::size_t>(in.tellg()), '\0');
@@ -113,5 +114,5 @@ int main(int argc, char** argv) {
     File();  // generated before any timing starts
     return RunBenchmarksWithRatios(argc, argv,
                                    {{"MiniLoadAndReadAll", "ReadAndSplitLines", 4.0},
-                                    {"MiniWriteAllAndSave", "ReadAndSplitLines", 4.0}});
+                                    {"MiniWriteAllAndSave", "AtomicWriteOfTheSameBytes", 4.0}});
 }

@@ -25,12 +25,12 @@ void IndexedIndexOf(benchmark::State& state) {
         for (char& c : probe) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         probes.push_back(std::move(probe));
     }
-    list.IndexOf(probes[0]);  // builds the index
+    // The untimed run builds the index.
     std::size_t next = 0;
-    for (auto _ : state) {
+    WarmedUp(state, [&] {
         benchmark::DoNotOptimize(list.IndexOf(probes[next]));
         next = (next + 1) & 4095;
-    }
+    });
 }
 
 BENCHMARK(IndexedIndexOf)->Arg(1000)->Arg(1000000);

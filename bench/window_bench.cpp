@@ -126,15 +126,17 @@ int main(int argc, char** argv) {
                 kMembers, kHistoryLinks,
                 double(fs::file_size(folders.Current() + "links.txt")) / (1024 * 1024),
                 site.Address().c_str());
-    const int status = RunBenchmarksWithRatios(argc, argv, {});
-    if (MemoryAfter20 > 0 && MemoryAfter200 > 0) {
-        const double ratio = double(MemoryAfter200) / double(MemoryAfter20);
-        std::printf(
-            "memory of the program and its browser processes (PSS): after 20 presses of Next %.1f "
-            "MB, "
-            "after 200 %.1f MB; ratio %.2f (target: at most 1.3) %s\n",
-            double(MemoryAfter20) / 1024, double(MemoryAfter200) / 1024, ratio,
-            ratio <= 1.3 ? "met" : "MISSED");
-    }
-    return status;
+    return RunBenchmarksWithRatios(argc, argv, {}, [](RatioReport& report) {
+        const std::string what =
+            "memory of the program and its browser processes (PSS) after 200 presses of Next";
+        // NextPresses stops with an error when the program reports no memory.
+        if (const std::string why = report.WhyNoFigure("NextPresses"); !why.empty()) {
+            report.NotMeasured(what + " / after 20", why);
+            return;
+        }
+        char figures[96];
+        std::snprintf(figures, sizeof figures, " %.1f MB / after 20 %.1f MB",
+                      double(MemoryAfter200) / 1024, double(MemoryAfter20) / 1024);
+        report.Measured(what + figures, double(MemoryAfter200) / double(MemoryAfter20), 1.3);
+    });
 }
