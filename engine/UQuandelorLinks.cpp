@@ -1,9 +1,8 @@
 #include "UQuandelorLinks.h"
 
-#include <filesystem>
-
 #include "ListingItem.h"
 #include "platform/Errors.h"
+#include "platform/FileOrFolder.h"
 #include "platform/TextFile.h"
 #include "platform/TextLines.h"
 #include "toolbox/ULog.h"
@@ -59,10 +58,7 @@ void ReadItems(MQuandelorLinks& links, Lines& page, std::string_view siteAddress
 bool MQuandelorLinks::Parse(const std::string& fileName, std::string_view siteAddress) {
     Log->AddChoice("Parsing " + fileName, ">Parse", 2);
     Clear();
-    // A folder of that name is no file either.
-    std::error_code ignored;
-    if (!std::filesystem::exists(fileName, ignored) ||
-        std::filesystem::is_directory(fileName, ignored)) {
+    if (!IsFileNotFolder(fileName)) {
         // "does no exist" as users' logs have always had it.
         Log->AddFmt(">%s does no exist.", {fileName}, 1);
         return false;

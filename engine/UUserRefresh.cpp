@@ -8,6 +8,7 @@
 #include "UVelkaro.h"
 #include "platform/IntConvert.h"
 #include "toolbox/ULog.h"
+#include "toolbox/Utools.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ bool MUser::Refresh() {
             failed = true;
             break;
         }
-        if (Engine->Downloader->Download(PageURL(p), Engine->TempFile("temp.html")) != 0) {
+        if (Engine->Downloader->Download(PageURL(p), Engine->TempFile(TempHtmlName)) != 0) {
             Log->AddFmt(kRefreshFailed, {ID}, 1);
             failed = true;
             break;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Dialogs.h"
+#include "platform/FileOrFolder.h"
 #include "platform/IntConvert.h"
 #include "platform/ProgramFolder.h"
 #include "toolbox/UIni.h"
@@ -19,11 +20,6 @@ MVelkaro* Engine = nullptr;
 namespace {
 
 constexpr const char* kHistoryFile = "links.txt";
-
-bool IsFile(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::exists(path, error) && !std::filesystem::is_directory(path, error);
-}
 
 // Text of blanks and control characters alone, or none: no link address and no
 // member ID. The settings store strips them from the end of each line, so a
@@ -98,13 +94,13 @@ void MVelkaro::Load() {
     Log->AddFmt("Data directory: \"%s\"", {DataDir}, 2);
 
     const std::string settingsFile = DataDir + InfoFileName;
-    if (!IsFile(settingsFile) && OfferStarterSettings() &&
+    if (!IsFileNotFolder(settingsFile) && OfferStarterSettings() &&
         Downloader->Download(InfoFileURL, settingsFile) != 0)
         CurrentDialogs().Message(DialogKind::Plain,
                                  "I cannot download it, sorry. You need to add the users yourself.",
                                  {DialogButton::Ok});
 
-    if (IsFile(settingsFile)) {
+    if (IsFileNotFolder(settingsFile)) {
         LoadSettings(settingsFile);
     } else {
         // A cancelled box answers with its initial text. The prompt's question
@@ -114,7 +110,7 @@ void MVelkaro::Load() {
         Log->Add("Setting file not found!", 1);
     }
 
-    if (IsFile(kHistoryFile))
+    if (IsFileNotFolder(kHistoryFile))
         History.LoadFromFile(kHistoryFile);
     else
         FillHistoryFromPendingLinks();

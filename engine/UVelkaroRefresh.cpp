@@ -50,7 +50,7 @@ void MVelkaro::ScanPage(const std::string& fileName, StringList& list) const {
 }
 
 void MVelkaro::ScanTempPage(StringList& list) const {
-    ScanPage(TempFile("temp.html"), list);
+    ScanPage(TempFile(TempHtmlName), list);
 }
 
 std::string MVelkaro::RecentPageURL(int page, bool popular) const {
@@ -77,7 +77,7 @@ void MVelkaro::RefreshSites() {
     StringList kept;      // the current page's trusted links, later the new links
     StringList gathered;  // every page's trusted links, repeats included
     StringList rejected;  // the site keys turned away, repeats included
-    const std::string page = TempFile("temp.html");
+    const std::string page = TempFile(TempHtmlName);
 
     for (int pass = 1; pass <= 2 && !Progress->Stopped; ++pass) {
         const bool popular = pass == 2;

@@ -4,6 +4,7 @@
 
 #include <QAuthenticator>
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QWebEngineCertificateError>
@@ -26,6 +27,28 @@ const char* const kProfileName = "Velkaro";
 
 QPointer<QWebEngineProfile> sharedProfile;
 QString profileFolder;
+
+// The engine lists its whole set-up (graphics, command line) under this
+// category, as information, at every start: some 25 lines on the terminal that
+// say nothing is wrong. They show only when the user's logging rules ask.
+const char* const kContextCategory = "qt.webenginecontext";
+
+QLoggingCategory::CategoryFilter rulesFilter = nullptr;
+// The same category with its information off until a rule turns it on: how
+// the user's rules alone leave it.
+QLoggingCategory* contextByRules = nullptr;
+
+// Qt's rules, from its own files, its environment and the program, decide as
+// ever; then the engine's set-up shows only if a rule turned its information
+// on, or turned its debug output on and left its information alone.
+void QuietEngineContext(QLoggingCategory* category) {
+    rulesFilter(category);
+    if (category == contextByRules || qstrcmp(category->categoryName(), kContextCategory) != 0)
+        return;
+    rulesFilter(contextByRules);
+    category->setEnabled(QtInfoMsg, contextByRules->isInfoEnabled() ||
+                                        (category->isInfoEnabled() && category->isDebugEnabled()));
+}
 
 }  // namespace
 
@@ -52,6 +75,13 @@ void PrepareWebBrowsers() {
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     if (!flags.isEmpty()) flags += ' ';
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + kChromiumFlags);
+    if (!contextByRules) {
+        contextByRules = new QLoggingCategory(kContextCategory, QtWarningMsg);
+        // The filter in place is known only once another replaces it, and the
+        // new one already runs as it is installed: Qt's own stands in between.
+        rulesFilter = QLoggingCategory::installFilter(nullptr);
+        QLoggingCategory::installFilter(QuietEngineContext);
+    }
     if (geteuid() == 0) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         std::fprintf(stderr,

@@ -10,7 +10,10 @@ class QWebEngineProfile;
 // normal users; a process running as root, where the engine cannot use its
 // sandbox, runs without it and says so in one line on standard error. It also
 // keeps the engine from reaching out to hosts on its own (background
-// networking), and lets it share OpenGL contexts as it requires.
+// networking), lets it share OpenGL contexts as it requires, and keeps the
+// engine's list of its set-up (the information of "qt.webenginecontext") off
+// the terminal unless the user's Qt logging rules (QT_LOGGING_RULES, a
+// qtlogging.ini) turn that category's information or debug output on.
 void PrepareWebBrowsers();
 
 // The one browser profile that every control shares: cookies, cache and site

@@ -1,11 +1,11 @@
 #include "UAssignmentList.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "ULog.h"
 #include "Utools.h"
 #include "platform/AsciiCase.h"
+#include "platform/FileOrFolder.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -29,13 +29,6 @@ private:
     std::string copy_;
 };
 
-// A directory of that name is no data file either.
-bool DataFileExists(const std::string& fileName) {
-    std::error_code error;
-    const auto status = std::filesystem::status(fileName, error);
-    return std::filesystem::exists(status) && !std::filesystem::is_directory(status);
-}
-
 }  // namespace
 
 void MAssignmentList::Clear() {
@@ -45,7 +38,7 @@ void MAssignmentList::Clear() {
 
 bool MAssignmentList::LoadFromFile(const std::string& fileName) {
     Clear();
-    if (!DataFileExists(fileName)) {
+    if (!IsFileNotFolder(fileName)) {
         DebugList->Add("File " + fileName + " does not exist!");
         return false;
     }

@@ -8,19 +8,10 @@
 #include "platform/AsciiCase.h"
 #include "platform/AtomicFile.h"
 #include "platform/Errors.h"
+#include "platform/FileOrFolder.h"
 #include "platform/IntConvert.h"
 #include "platform/TextFile.h"
 #include "platform/TextLines.h"
-
-namespace {
-
-bool IsReadableFile(const std::string& fileName) {
-    std::error_code error;
-    return std::filesystem::exists(fileName, error) &&
-           !std::filesystem::is_directory(fileName, error);
-}
-
-}  // namespace
 
 Mini::Mini() : indexBuiltAt_(IniRenameCount()) {}
 
@@ -84,7 +75,7 @@ void Mini::ParseLines(Lines& lines) {
 
 void Mini::LoadFromFile(const std::string& fileName) {
     Clear();
-    if (!IsReadableFile(fileName)) return;
+    if (!IsFileNotFolder(fileName)) return;
     std::error_code error;
     source_ = std::filesystem::absolute(fileName, error).string();
     if (error) source_ = fileName;

@@ -1,6 +1,5 @@
 #include "Udownload.h"
 
-#include <filesystem>
 #include <fstream>
 
 #include "UIni.h"
@@ -9,6 +8,7 @@
 #include "Utools.h"
 #include "platform/AtomicFile.h"
 #include "platform/Errors.h"
+#include "platform/FileOrFolder.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UrlDownload.h"
 
@@ -19,13 +19,6 @@ namespace {
 bool IsPlainFileName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." &&
            name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
-}
-
-// A file, not a folder, is there.
-bool FileExists(const std::string& fileName) {
-    std::error_code error;
-    return std::filesystem::exists(fileName, error) &&
-           !std::filesystem::is_directory(fileName, error);
 }
 
 // Pages fetched into the temp folder are scratch: the next download makes them
@@ -77,7 +70,7 @@ int Mdownload::Download(const std::string& url, const std::string& fileName) {
         Log->AddFmt(">%s", {error.Message()}, 2);
         failed = true;
     }
-    if (FileExists(fileName))
+    if (IsFileNotFolder(fileName))
         CopyOffline(url, fileName);
     else
         failed = true;

@@ -66,7 +66,7 @@ void UtoolsStartUp() {
     MakeExeFolder("data");
     MakeExeFolder("_backup");
     MakeExeFolder("report");
-    TempHtmlFile = TempPath("temp.html");
+    TempHtmlFile = TempPath(TempHtmlName);
     // A start killed during a download left its scratch file behind.
     RemoveScratchLeftovers(TempHtmlFile);
 }

@@ -87,6 +87,9 @@ std::string CleanMailto(std::string_view text);
 // scratch file that pages are downloaded into. Empty until the module starts.
 extern std::string TempFolder;
 extern std::string TempHtmlFile;
+// The scratch file's name in the temp folder: TempHtmlFile, and the engine's
+// own TempFile of it, which its refresh downloads the site's pages into.
+inline constexpr char TempHtmlName[] = "temp.html";
 // The address of the product's information page; set with the product identity.
 extern std::string ProductPage;
 

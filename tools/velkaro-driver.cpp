@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,6 +22,7 @@
 #include "engine/UVelkaro.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
+#include "platform/FileOrFolder.h"
 #include "platform/IntConvert.h"
 #include "platform/ProgramFolder.h"
 #include "toolbox/UIni.h"
@@ -94,11 +94,6 @@ int CountArgument(const std::vector<std::string>& arguments) {
     return count;
 }
 
-bool IsFile(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
-}
-
 void PrintLines(const StringList& lines) {
     for (const std::string& line : lines) std::printf("%s\n", line.c_str());
 }
@@ -109,7 +104,7 @@ void PrintLines(const StringList& lines) {
 void SetAddressFromSettings(MVelkaro& engine) {
     const std::string settingsFile = ProgramFolder() + InfoFileName;
     std::string address = DefaultAddress;
-    if (IsFile(settingsFile)) {
+    if (IsFileNotFolder(settingsFile)) {
         Mini store;
         store.LoadFromFile(settingsFile);
         address = store.ReadString("Quandelor", "Address", DefaultAddress);
@@ -153,7 +148,7 @@ int Parse(MVelkaro& engine, const std::vector<std::string>& arguments) {
 // Exit status 1 when there is no such file.
 int Scan(MVelkaro& engine, const std::vector<std::string>& arguments) {
     const std::string& fileName = OnlyArgument(arguments);
-    if (!IsFile(fileName)) {
+    if (!IsFileNotFolder(fileName)) {
         std::fprintf(stderr, "velkaro-driver: %s does not exist\n", fileName.c_str());
         return 1;
     }

@@ -18,6 +18,7 @@
 #include "toolbox/Utools.h"
 #include "ui/FormStyle.h"
 #include "ui/Pictures.h"
+#include "ui/ReportingApplication.h"
 
 // ---- Layout -------------------------------------------------------------------
 
@@ -109,21 +110,26 @@ QToolButton* TFVSetting::AddToolButton(QToolBar* bar, const char* name, const ch
     return button;
 }
 
+// Handlers that Qt calls never let an error through Qt's own code: it is
+// reported, and the dialog stays open.
 void TFVSetting::ConnectHandlers() {
-    connect(Button1, &QPushButton::clicked, this, &TFVSetting::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TFVSetting::Button2Click);
-    connect(CAdd, &QToolButton::clicked, this, &TFVSetting::CAddClick);
-    connect(CDelete, &QToolButton::clicked, this, &TFVSetting::CDeleteClick);
-    connect(CUp, &QToolButton::clicked, this, &TFVSetting::CUpClick);
-    connect(CDown, &QToolButton::clicked, this, &TFVSetting::CDownClick);
-    connect(CFind, &QToolButton::clicked, this, &TFVSetting::CFindClick);
-    connect(CSAdd, &QToolButton::clicked, this, &TFVSetting::CSAddClick);
-    connect(CSDelete, &QToolButton::clicked, this, &TFVSetting::CSDeleteClick);
-    connect(CSUP, &QToolButton::clicked, this, &TFVSetting::CSUPClick);
-    connect(CSDown, &QToolButton::clicked, this, &TFVSetting::CSDownClick);
-    connect(CSFind, &QToolButton::clicked, this, &TFVSetting::CSFindClick);
+    auto bind = [this](auto* control, auto signal, void (TFVSetting::*handler)()) {
+        connect(control, signal, this, [this, handler] { Guarded([&] { (this->*handler)(); }); });
+    };
+    bind(Button1, &QPushButton::clicked, &TFVSetting::Button1Click);
+    bind(Button2, &QPushButton::clicked, &TFVSetting::Button2Click);
+    bind(CAdd, &QToolButton::clicked, &TFVSetting::CAddClick);
+    bind(CDelete, &QToolButton::clicked, &TFVSetting::CDeleteClick);
+    bind(CUp, &QToolButton::clicked, &TFVSetting::CUpClick);
+    bind(CDown, &QToolButton::clicked, &TFVSetting::CDownClick);
+    bind(CFind, &QToolButton::clicked, &TFVSetting::CFindClick);
+    bind(CSAdd, &QToolButton::clicked, &TFVSetting::CSAddClick);
+    bind(CSDelete, &QToolButton::clicked, &TFVSetting::CSDeleteClick);
+    bind(CSUP, &QToolButton::clicked, &TFVSetting::CSUPClick);
+    bind(CSDown, &QToolButton::clicked, &TFVSetting::CSDownClick);
+    bind(CSFind, &QToolButton::clicked, &TFVSetting::CSFindClick);
     // The user's clicks and arrow keys; selections made from code keep the list quiet.
-    connect(CUsers, &QListWidget::itemSelectionChanged, this, &TFVSetting::CUsersClick);
+    bind(CUsers, &QListWidget::itemSelectionChanged, &TFVSetting::CUsersClick);
 }
 
 // ---- Behaviour ----------------------------------------------------------------

@@ -1,11 +1,17 @@
-# Compiles every probe that PROBES (a file of lines "<outcome> <name> <header>
-# <source>") names, each with the compile command that the build folder
-# BUILD_DIR holds for its source: a probe is one file holding one include,
-# compiled as a file of the library it links. Its object goes to OUTPUT_DIR, a
-# folder of its own: the build tree is neither built nor changed, so the
-# libraries and test programs there stay as the last build left them.
-# Outcome "builds" must build; "refused" must fail, for want of that header.
-#   cmake -DBUILD_DIR=<folder> -DPROBES=<file> -DOUTPUT_DIR=<folder> -P BuildProbes.cmake
+# Checks and compiles every probe that PROBES (a file of lines "<outcome>
+# <name> <header> <source>") names, as the build does each source of a layer:
+# first the include check of INCLUDE_CHECK (cmake/LayerIncludes.cmake), then
+# the compile command that the build folder BUILD_DIR holds for its source. A
+# probe is one file holding one include, compiled as a file of the library it
+# links. Its object goes to OUTPUT_DIR, a folder of its own: the build tree is
+# neither built nor changed, so the libraries and test programs there stay as
+# the last build left them.
+# Outcome "builds" must pass the check and build; "refused" must pass the
+# check and fail to compile for want of that header; "climbs" must be refused
+# by the check, though the compiler alone would build it.
+#   cmake -DBUILD_DIR=<folder> -DPROBES=<file> -DOUTPUT_DIR=<folder>
+#         -DINCLUDE_CHECK=<file> -P BuildProbes.cmake
+include(${INCLUDE_CHECK})
 file(READ ${BUILD_DIR}/compile_commands.json commands)
 string(JSON count LENGTH "${commands}")
 math(EXPR last "${count} - 1")
@@ -43,6 +49,8 @@ foreach(probe IN LISTS probes)
   list(GET probe 1 name)
   list(GET probe 2 header)
   list(GET probe 3 source)
+  set(climbing "")
+  velkaro_climbing_includes(${source} climbing)
   probe_command(${source} ${OUTPUT_DIR}/${name}.o command folder)
   if(NOT command)
     string(APPEND wrong "${name}: no compile command for ${source} in ${BUILD_DIR}\n")
@@ -52,10 +60,13 @@ foreach(probe IN LISTS probes)
                   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
   # g++: "<header>: No such file or directory"; clang: "'<header>' file not found".
   string(REGEX MATCH "${header}(: No such file or directory|' file not found)" missing "${output}")
-  if(outcome STREQUAL "builds" AND NOT status EQUAL 0)
-    string(APPEND wrong "${name} should build with ${header}:\n${output}\n")
-  elseif(outcome STREQUAL "refused" AND (status EQUAL 0 OR NOT missing))
-    string(APPEND wrong "${name} should be refused ${header}:\n${output}\n")
+  if(outcome STREQUAL "builds" AND (climbing OR NOT status EQUAL 0))
+    string(APPEND wrong "${name} should build with ${header}:\n${climbing}\n${output}\n")
+  elseif(outcome STREQUAL "refused" AND (climbing OR status EQUAL 0 OR NOT missing))
+    string(APPEND wrong "${name} should be refused ${header} by the compiler:\n${output}\n")
+  elseif(outcome STREQUAL "climbs" AND (NOT climbing OR NOT status EQUAL 0))
+    string(APPEND wrong "${name} should be refused ${header} by the include check alone "
+                        "(check: ${climbing}):\n${output}\n")
   endif()
   message(STATUS "${name}: ${header} ${outcome}")
 endforeach()

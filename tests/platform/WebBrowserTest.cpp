@@ -2,12 +2,14 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "platform/WebBrowser.h"
 #include "testkit/EventWait.h"
 #include "testkit/LocalSite.h"
+#include "testkit/TempFolder.h"
 
 namespace {
 
@@ -250,5 +253,82 @@ TEST(PrepareWebBrowsers, TurnsTheSandboxOffOnlyForRootAndSaysSoOnce) {
     EXPECT_EQ(qgetenv("QTWEBENGINE_DISABLE_SANDBOX") == "1", geteuid() == 0);
     EXPECT_TRUE(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--disable-background-networking"));
 }
+
+// The engine's list of its set-up stays off the terminal: its information is
+// off, its warnings on, and a logging rule decides as ever. The rules set here
+// stand for the user's; they are evaluated alike, whatever their source.
+TEST(PrepareWebBrowsers, LeavesTheEnginesSetUpToTheLoggingRules) {
+    struct Case {
+        const char* rules;
+        bool info;
+        bool warnings;
+    };
+    for (const Case& c :
+         {Case{"", false, true}, Case{"qt.webenginecontext.info=true", true, true},
+          Case{"qt.webenginecontext=true", true, true}, Case{"qt.*.debug=true", true, true},
+          Case{"qt.*.debug=true\nqt.webenginecontext.info=false", false, true},
+          Case{"*.warning=false", false, false}}) {
+        QLoggingCategory::setFilterRules(c.rules);
+        const QLoggingCategory context("qt.webenginecontext");
+        EXPECT_EQ(context.isInfoEnabled(), c.info) << c.rules;
+        EXPECT_EQ(context.isWarningEnabled(), c.warnings) << c.rules;
+        EXPECT_TRUE(context.isCriticalEnabled()) << c.rules;
+        // Every other category as Qt leaves it.
+        EXPECT_TRUE(QLoggingCategory("qt.webengine.other").isInfoEnabled()) << c.rules;
+    }
+    QLoggingCategory::setFilterRules("");
+}
+
+// The user's own ways to ask for Qt's logging: its environment and the
+// qtlogging.ini of the user's configuration folder.
+struct LoggingRules {
+    const char* name;
+    const char* environment;  // QT_LOGGING_RULES, unset when null
+    const char* iniFile;      // QtProject/qtlogging.ini, none when null
+    bool shown;
+};
+
+void PrintTo(const LoggingRules& rules, std::ostream* out) {
+    *out << rules.name;
+}
+
+class EnginesSetUp : public ::testing::TestWithParam<LoggingRules> {};
+
+// This test program run again for one page loaded: the engine lists its
+// set-up as it starts.
+TEST_P(EnginesSetUp, ShowsOnlyWhenTheUsersRulesAskForIt) {
+    const LoggingRules& rules = GetParam();
+    ScratchFolder config;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("QT_LOGGING_RULES");
+    environment.remove("QT_LOGGING_CONF");
+    environment.insert("XDG_CONFIG_HOME", QString::fromStdString(config.Path()));
+    if (rules.environment) environment.insert("QT_LOGGING_RULES", rules.environment);
+    if (rules.iniFile) {
+        std::filesystem::create_directory(config / "QtProject");
+        WriteWholeFile(config / "QtProject/qtlogging.ini", rules.iniFile);
+    }
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(
+        QCoreApplication::applicationFilePath(),
+        {"--gtest_filter=WebBrowserTest.NavigateLoadsThePageAndReportsItWithTheControlAsSender"});
+    ASSERT_TRUE(program.waitForFinished(kPatience));
+    const std::string output = program.readAllStandardOutput().toStdString();
+    const std::string errors = program.readAllStandardError().toStdString();
+    ASSERT_EQ(program.exitCode(), 0) << output << errors;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
+    EXPECT_EQ(errors.find("qt.webenginecontext:") != std::string::npos, rules.shown) << errors;
+    EXPECT_EQ(errors.find("Init Parameters:") != std::string::npos, rules.shown) << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, EnginesSetUp,
+    testing::Values(LoggingRules{"NoRule", nullptr, nullptr, false},
+                    LoggingRules{"InfoInTheEnvironment", "qt.webenginecontext.info=true", nullptr,
+                                 true},
+                    LoggingRules{"DebugInTheUsersIniFile", nullptr,
+                                 "[Rules]\nqt.webenginecontext.debug=true\n", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -17,6 +17,8 @@
 
 #include "engine/PageRing.h"
 #include "engine/UVelkaro.h"
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
 #include "testkit/LogCapture.h"
 #include "testkit/ProgressInPlace.h"
 #include "testkit/ScriptedDialogs.h"
@@ -517,6 +519,52 @@ TEST_F(SettingsDialog, CancelledInputBoxesChangeNothing) {
     EXPECT_EQ(dialogs_.Calls().size(), 4u);
     EXPECT_EQ(Ids(), (Texts{"alice", "bob", "carol"}));
     EXPECT_EQ(Sites(), (Texts{"books.example", "science.example", "music.example"}));
+}
+
+// Dialogs whose first input box fails; everything else goes to the dialogs
+// installed before them.
+class FailingInputBox : public Dialogs {
+public:
+    DialogButton Message(DialogKind kind, const std::string& text,
+                         const std::vector<DialogButton>& buttons) override {
+        return others_.Message(kind, text, buttons);
+    }
+    InputAnswer Input(const std::string& caption, const std::string& prompt,
+                      const std::string& initial) override {
+        if (!failed_) {
+            failed_ = true;
+            throw Exception("The input box cannot be shown.");
+        }
+        return others_.Input(caption, prompt, initial);
+    }
+    void Beep() override { others_.Beep(); }
+
+private:
+    Dialogs& others_ = CurrentDialogs();
+    bool failed_ = false;
+    DialogsOverride install_{*this};
+};
+
+// An error in a handler is reported in an error box, and the dialog stays open
+// and goes on with the next click.
+TEST_F(SettingsDialog, AnErrorInAHandlerIsReportedAndTheDialogGoesOn) {
+    dialogs_.Answer(DialogButton::Ok);
+    dialogs_.AnswerInput("news.example");
+    FailingInputBox failing;
+    testing::internal::CaptureStderr();
+    Run([&](TFVSetting& d) {
+        Click(d, "CAdd");
+        EXPECT_TRUE(d.isVisible());
+        Click(d, "CSAdd");
+    });
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "The input box cannot be shown.\n");
+    const auto& calls = dialogs_.Calls();
+    ASSERT_EQ(calls.size(), 2u);
+    ExpectErrorBox(calls[0], "The input box cannot be shown.");
+    ExpectInputBox(calls[1], "New Site", "Enter the url of the new site...");
+    EXPECT_EQ(Ids(), (Texts{"alice", "bob", "carol"}));
+    EXPECT_EQ(Sites(),
+              (Texts{"books.example", "science.example", "music.example", "news.example"}));
 }
 
 TEST_F(SettingsDialog, AnAddressNotAppliedIsLostWhenAListChanges) {
