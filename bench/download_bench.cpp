@@ -47,7 +47,7 @@ struct Setting {
         char pattern[] = "/tmp/download_bench.XXXXXX";
         folder = mkdtemp(pattern);
         TempFolder = folder.string() + "/";
-        TempHtmlFile = TempPath("temp.html");
+        TempHtmlFile = TempPath(TempHtmlName);
         std::filesystem::create_directory(folder / "offline");
     }
     ~Setting() { std::filesystem::remove_all(folder); }
@@ -153,7 +153,7 @@ void MdownloadEndlessBodyRefused(benchmark::State& state) {
         }
     }
     for (const auto& entry : std::filesystem::directory_iterator(setting.folder))
-        if (entry.path().filename().string().starts_with("temp.html")) {
+        if (entry.path().filename().string().starts_with(TempHtmlName)) {
             state.SkipWithError("a scratch file was left behind");
             return;
         }

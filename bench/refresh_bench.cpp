@@ -26,6 +26,7 @@
 #include "testkit/TestApplication.h"
 #include "toolbox/ULarvidData.h"
 #include "toolbox/ULog.h"
+#include "toolbox/Utools.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ void WholeRefresh(benchmark::State& state) {
 
 void DownloadSamePages(benchmark::State& state) {
     Setting& setting = TheSetting();
-    const std::string target = setting.engine.TempFile("temp.html");
+    const std::string target = setting.engine.TempFile(TempHtmlName);
     const bool downloaded = WarmedUp(state, [&] {
         for (const std::string& url : setting.urls) {
             if (setting.engine.Downloader->Download(url, target) != 0) {
