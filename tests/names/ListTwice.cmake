@@ -1,51 +1,28 @@
-# Lists the tests of every test program named after "--" twice and fails when
-# the two lists of a program differ, naming the program and the lines of each
-# list that the other lacks.
-#   cmake -P ListTwice.cmake -- <program>...
-set(programs "")
-set(after_dashes OFF)
-math(EXPR last "${CMAKE_ARGC} - 1")
-foreach(i RANGE ${last})
-  if(after_dashes)
-    list(APPEND programs "${CMAKE_ARGV${i}}")
-  elseif(CMAKE_ARGV${i} STREQUAL "--")
-    set(after_dashes ON)
-  endif()
-endforeach()
-if(NOT programs)
-  message(FATAL_ERROR "no test program named")
-endif()
+# Lists the tests of the test program PROGRAM twice and fails when the two
+# lists differ, with the lines of each list that the other lacks.
+#   cmake -DPROGRAM=<test program> -P ListTwice.cmake
 
-# The lines of the listing of Program, into the variable Var.
-function(list_tests program var)
-  execute_process(COMMAND ${program} --gtest_list_tests
+# The lines of the program's list of tests, into the variable Var.
+function(list_tests var)
+  execute_process(COMMAND ${PROGRAM} --gtest_list_tests
                   OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE status)
   if(NOT status EQUAL 0 OR listing STREQUAL "")
-    message(FATAL_ERROR "${program} --gtest_list_tests ended with ${status}:\n${errors}")
+    message(FATAL_ERROR "${PROGRAM} --gtest_list_tests ended with ${status}:\n${errors}")
   endif()
   string(REPLACE ";" "\\;" listing "${listing}")
   string(REPLACE "\n" ";" lines "${listing}")
   set(${var} "${lines}" PARENT_SCOPE)
 endfunction()
 
-set(wrong "")
-foreach(program IN LISTS programs)
-  list_tests(${program} first)
-  list_tests(${program} second)
-  if(first STREQUAL second)
-    continue()
-  endif()
+list_tests(first)
+list_tests(second)
+if(NOT first STREQUAL second)
   set(only_first ${first})
   list(REMOVE_ITEM only_first ${second})
   set(only_second ${second})
   list(REMOVE_ITEM only_second ${first})
   list(JOIN only_first "\n  " only_first)
   list(JOIN only_second "\n  " only_second)
-  string(APPEND wrong "${program}: the first run listed\n  ${only_first}\n"
-                      "and the second in their place\n  ${only_second}\n")
-endforeach()
-if(wrong)
-  message(FATAL_ERROR "Test names that change from run to run:\n${wrong}")
+  message(FATAL_ERROR "Test names that change from run to run: the first run of ${PROGRAM} "
+                      "listed\n  ${only_first}\nand the second in their place\n  ${only_second}\n")
 endif()
-list(LENGTH programs count)
-message(STATUS "${count} test programs list the same tests in both runs")
