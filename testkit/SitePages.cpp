@@ -147,6 +147,10 @@ BrokenListingPage MakeBrokenPage(const ItemBreak& change) {
 
 }  // namespace
 
+void PrintTo(const BrokenListingPage& page, std::ostream* out) {
+    *out << page.name;
+}
+
 std::vector<BrokenListingPage> BrokenListingPages() {
     std::vector<BrokenListingPage> pages;
     for (const ItemBreak& change : kItemBreaks) pages.push_back(MakeBrokenPage(change));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ struct BrokenListingPage {
     // inside the broken item, which then has no third item after it.
     int failingLine = 0;
 };
+// A test that takes the page as its parameter is named by what is broken in it.
+void PrintTo(const BrokenListingPage& page, std::ostream* out);
 // Every way of breaking an item that the parser tells apart, in the order of
 // its error numbers.
 std::vector<BrokenListingPage> BrokenListingPages();

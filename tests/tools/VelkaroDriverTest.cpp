@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <thread>
 
 #include "DriverCopy.h"
@@ -163,25 +164,41 @@ TEST_F(DriverCopy, ASettingsFileThatCannotBeWrittenEndsTheRunWithBothFilesAsThey
     EXPECT_EQ(ReadWholeFile(currentFolder_ / "links.txt"), pending[0] + "\r\n");
 }
 
+// A site address, named for the tests by its path.
+struct SiteAddress {
+    const char* name;
+    const char* address;
+};
+
+void PrintTo(const SiteAddress& site, std::ostream* out) {
+    *out << site.address;
+}
+
+class DriverCopyOnASite : public DriverCopy, public ::testing::WithParamInterface<SiteAddress> {};
+
 // Each start rebases every stored link onto the site address: links already on
 // it stay as they are, also when the address has a path of its own.
-TEST_F(DriverCopy, TwoStartsInARowLeaveBothFilesByteForByteWithOrWithoutAPath) {
-    for (const std::string site :
-         {"http://s.invalid/", "http://s.invalid/x/", "http://s.invalid/x/y/"}) {
-        const std::string link = site + "permlink/2009/4/6/";
-        const std::string settings = SettingsFileText(
-            site, {{"pia", {link + "2", link + "1"}, link + "2"}}, {"blog.invalid"}, {link + "3"});
-        const std::string history = Lines({link + "1", link + "2", link + "3"}, "\r\n");
-        WriteWholeFile(programFolder_ / "Info.ini", settings);
-        WriteWholeFile(currentFolder_ / "links.txt", history);
-        for (int start = 1; start <= 2; ++start) {
-            const ProgramRun run = Run({"load-save"});
-            ASSERT_EQ(run.exitCode, 0) << run.errors;
-            EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"), settings) << site << start;
-            EXPECT_EQ(ReadWholeFile(currentFolder_ / "links.txt"), history) << site << start;
-        }
+TEST_P(DriverCopyOnASite, TwoStartsInARowLeaveBothFilesByteForByte) {
+    const std::string site = GetParam().address;
+    const std::string link = site + "permlink/2009/4/6/";
+    const std::string settings = SettingsFileText(
+        site, {{"pia", {link + "2", link + "1"}, link + "2"}}, {"blog.invalid"}, {link + "3"});
+    const std::string history = Lines({link + "1", link + "2", link + "3"}, "\r\n");
+    WriteWholeFile(programFolder_ / "Info.ini", settings);
+    WriteWholeFile(currentFolder_ / "links.txt", history);
+    for (int start = 1; start <= 2; ++start) {
+        const ProgramRun run = Run({"load-save"});
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"), settings) << start;
+        EXPECT_EQ(ReadWholeFile(currentFolder_ / "links.txt"), history) << start;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(WithOrWithoutAPath, DriverCopyOnASite,
+                         ::testing::Values(SiteAddress{"NoPath", "http://s.invalid/"},
+                                           SiteAddress{"OneFolder", "http://s.invalid/x/"},
+                                           SiteAddress{"TwoFolders", "http://s.invalid/x/y/"}),
+                         [](const auto& info) { return info.param.name; });
 
 // Counts written by hand far beyond the items the file holds: the run takes
 // the time and memory of the file, not of the numbers in it, and keeps every
@@ -225,17 +242,38 @@ TEST_F(DriverCopy, AnUnknownOrMissingCommandShowsTheCommands) {
     EXPECT_FALSE(FileExists(programFolder_ / "Info.ini"));
 }
 
-TEST_F(DriverCopy, WrongArgumentsShowTheCommandsUsage) {
-    for (const Arguments& arguments :
-         {Arguments{"pick"}, Arguments{"pick", "two"}, Arguments{"read", "-1"}, Arguments{"parse"},
-          Arguments{"scan", "a", "b"}, Arguments{"refresh", "now"}}) {
-        const ProgramRun run = Run(arguments);
-        EXPECT_EQ(run.exitCode, 2) << arguments[0];
-        EXPECT_NE(run.errors.find("usage: velkaro-driver " + arguments[0] + " "), std::string::npos)
-            << run.errors;
-    }
+// Arguments that a command does not take, named for the tests by what is wrong.
+struct WrongArguments {
+    const char* name;
+    Arguments arguments;
+};
+
+void PrintTo(const WrongArguments& wrong, std::ostream* out) {
+    *out << "velkaro-driver";
+    for (const std::string& argument : wrong.arguments) *out << " " << argument;
+}
+
+class DriverCopyGivenWrongArguments : public DriverCopy,
+                                      public ::testing::WithParamInterface<WrongArguments> {};
+
+TEST_P(DriverCopyGivenWrongArguments, ShowsTheCommandsUsage) {
+    const Arguments& arguments = GetParam().arguments;
+    const ProgramRun run = Run(arguments);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.errors.find("usage: velkaro-driver " + arguments[0] + " "), std::string::npos)
+        << run.errors;
     EXPECT_FALSE(FileExists(programFolder_ / "Info.ini"));
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryCommand, DriverCopyGivenWrongArguments,
+                         ::testing::Values(WrongArguments{"PickWithoutANumber", {"pick"}},
+                                           WrongArguments{"PickAWord", {"pick", "two"}},
+                                           WrongArguments{"ReadANegativeNumber", {"read", "-1"}},
+                                           WrongArguments{"ParseWithoutAFile", {"parse"}},
+                                           WrongArguments{"ScanTwoFiles", {"scan", "a", "b"}},
+                                           WrongArguments{"RefreshWithAnArgument",
+                                                          {"refresh", "now"}}),
+                         [](const auto& info) { return info.param.name; });
 
 // ---- parse and scan ------------------------------------------------------------
 
@@ -259,7 +297,7 @@ TEST_F(DriverCopy, ParsePrintsARecordALineOnTheSiteThatTheSettingsName) {
     EXPECT_FALSE(FileExists(currentFolder_ / "links.txt"));
 }
 
-TEST_F(DriverCopy, ParseAnswersWhetherThePageWasReadToItsEnd) {
+TEST_F(DriverCopy, ParseOfAMissingPageOrOfADateThatIsNoNumberFails) {
     // No settings file: the default site address.
     const ProgramRun missing = Run({"parse", currentFolder_ / "none.html"});
     EXPECT_EQ(missing.exitCode, 1);
@@ -277,7 +315,9 @@ TEST_F(DriverCopy, ParseAnswersWhetherThePageWasReadToItsEnd) {
                                  Fixture("listing/date-not-a-number.html") + "\"\n"),
               std::string::npos)
         << broken.errors;
+}
 
+TEST_F(DriverCopy, ParseOfAPageWithoutItemsPrintsNothingAndSucceeds) {
     const ProgramRun empty = Run({"parse", Fixture("listing/empty.html")});
     EXPECT_EQ(empty.exitCode, 0) << empty.errors;
     EXPECT_EQ(empty.output, "");
@@ -351,8 +391,10 @@ TEST_F(DriverCopy, PickPrintsTheBestPendingLinksByTheTextOfTheirLastSegment) {
     const ProgramRun all = Run({"pick", "10"});
     EXPECT_EQ(all.output,
               Lines({site + "s/999", site + "s/1210", site + "p/1203", site + "p/1187"}));
+}
 
-    // Equal keys both take the first link that ends with them.
+TEST_F(DriverCopy, PickGivesEqualKeysTheFirstLinkThatEndsWithThem) {
+    const std::string site = "http://quandelor.invalid/";
     WriteWholeFile(
         programFolder_ / "Info.ini",
         SettingsFileText(site, {{"pia", {site + "p/123", site + "p/23"}, site + "p/123"}}, {},

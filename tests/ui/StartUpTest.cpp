@@ -8,8 +8,11 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -174,54 +177,75 @@ TEST_F(ProgramCopy, ClosingTheWindowAtOnceSavesAndEndsInOrder) {
     EXPECT_EQ(log[log.size() - 1], "Quitting");
 }
 
-// A logout, the window manager's "End Process" or Ctrl+C in the terminal: the
-// program ends as after Esc, and saves what it holds. Esc's files are the
-// yardstick.
-TEST_F(ProgramCopy, ASignalEndsTheProgramAsEscDoesAndSaves) {
-    Install(true);
-    auto prepare = [&] {
+// How the program is ended from outside: the signal, the script that waits for
+// it, and whether it runs on an X display of its own, where the web pages draw
+// with OpenGL, or as the tests run.
+struct Ending {
+    int signal;
+    const char* script;
+    bool onX;
+};
+
+// As "SIGTERM_InTheSettingsDialog_OnX".
+std::string NameOf(const Ending& ending) {
+    return std::string("SIG") + sigabbrev_np(ending.signal) +
+           (ending.script == std::string("wait") ? "_InTheWindow" : "_InTheSettingsDialog") +
+           (ending.onX ? "_OnX" : "");
+}
+
+void PrintTo(const Ending& ending, std::ostream* out) {
+    *out << NameOf(ending);
+}
+
+class ProgramCopyEndedBySignal : public ProgramCopy, public ::testing::WithParamInterface<Ending> {
+protected:
+    void Prepare() {
         WriteWholeFile(programFolder_ / "Info.ini", kSettings);
         WriteWholeFile(currentFolder_ / "links.txt",
                        "http://quandelor.invalid/permlink/2009/4/6/1\n");
         WriteWholeFile(currentFolder_ / "dolog.txt", "1\r\n");
         fs::remove(currentFolder_ / "log.txt");
-    };
-    prepare();
+    }
+};
+
+// A logout, the window manager's "End Process" or Ctrl+C in the terminal: the
+// program ends as after Esc, and saves what it holds. Esc's files, from a
+// start of the same copy on the same files, are the yardstick.
+TEST_P(ProgramCopyEndedBySignal, EndsAsEscDoesAndSaves) {
+    const Ending& ending = GetParam();
+    Install(true);
+    Prepare();
     ASSERT_EQ(Start().exitCode, 0);
     const std::string settings = ReadWholeFile(programFolder_ / "Info.ini");
     const std::string history = ReadWholeFile(currentFolder_ / "links.txt");
     ASSERT_NE(settings, kSettings);
 
-    const VirtualDisplay x;
-    ASSERT_FALSE(x.Name().empty());
-    struct Ending {
-        int signal;
-        const char* name;
-        const char* script;
-        std::string display;  // as the tests run when empty
-    };
-    for (const Ending& ending :
-         {Ending{SIGTERM, "SIGTERM", "wait", ""}, Ending{SIGINT, "SIGINT", "wait", ""},
-          Ending{SIGHUP, "SIGHUP", "wait", ""},
-          // the dialog closes as by Esc, then the window
-          Ending{SIGTERM, "SIGTERM", "wait-in-settings", ""},
-          // on an X display, where the web pages draw with OpenGL
-          Ending{SIGTERM, "SIGTERM", "wait", x.Name()},
-          Ending{SIGTERM, "SIGTERM", "wait-in-settings", x.Name()}}) {
-        SCOPED_TRACE(std::string(ending.name) + " " + ending.script + " " + ending.display);
-        prepare();
-        const ProgramRun run = EndBySignal(ending.signal, ending.script, ending.display);
-        EXPECT_FALSE(run.crashed);
-        EXPECT_EQ(run.exitCode, 0) << run.errors;
-        EXPECT_NE(run.output.find("velkaro-scripted: waiting\n"), std::string::npos) << run.output;
-        EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"), settings);
-        EXPECT_EQ(ReadWholeFile(currentFolder_ / "links.txt"), history);
-        const std::vector<std::string> log = Lines(ReadWholeFile(currentFolder_ / "log.txt"));
-        ASSERT_GE(log.size(), 2u);
-        EXPECT_EQ(log[log.size() - 2], "Engine closed off");
-        EXPECT_EQ(log[log.size() - 1], "Quitting");
+    std::optional<VirtualDisplay> x;
+    if (ending.onX) {
+        x.emplace();
+        ASSERT_FALSE(x->Name().empty());
     }
+    Prepare();
+    const ProgramRun run = EndBySignal(ending.signal, ending.script, x ? x->Name() : "");
+    EXPECT_FALSE(run.crashed);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.output.find("velkaro-scripted: waiting\n"), std::string::npos) << run.output;
+    EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"), settings);
+    EXPECT_EQ(ReadWholeFile(currentFolder_ / "links.txt"), history);
+    const std::vector<std::string> log = Lines(ReadWholeFile(currentFolder_ / "log.txt"));
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2], "Engine closed off");
+    EXPECT_EQ(log[log.size() - 1], "Quitting");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryEnding, ProgramCopyEndedBySignal,
+    ::testing::Values(Ending{SIGTERM, "wait", false}, Ending{SIGINT, "wait", false},
+                      Ending{SIGHUP, "wait", false},
+                      // the dialog closes as by Esc, then the window
+                      Ending{SIGTERM, "wait-in-settings", false}, Ending{SIGTERM, "wait", true},
+                      Ending{SIGTERM, "wait-in-settings", true}),
+    [](const ::testing::TestParamInfo<Ending>& info) { return NameOf(info.param); });
 
 // A signal at the first start, while the program asks its questions: they are
 // answered as by Esc, the one asked after the signal too, the window never

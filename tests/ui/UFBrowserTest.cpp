@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -547,6 +548,20 @@ using CloseWay = void (*)(QWidget*);
 void PressEsc(QWidget* window) {
     QueueKey(window, Qt::Key_Escape);
 }
+const char* NameOf(CloseWay way) {
+    return way == &PressEsc ? "Esc" : "CloseBox";
+}
+
+}  // namespace
+
+// The tests print a way by its name, not by its address, which changes from run
+// to run. In the global namespace, where a lookup by the argument's type (a
+// pointer to a function of a QWidget) finds it.
+static void PrintTo(CloseWay way, std::ostream* out) {
+    *out << NameOf(way);
+}
+
+namespace {
 
 class BrowserWindowClosedDuringARefresh : public BrowserWindow,
                                           public ::testing::WithParamInterface<CloseWay> {};
@@ -605,7 +620,7 @@ TEST_P(BrowserWindowClosedDuringARefresh, StaysUntilTheRefreshEndsAndNothingIsLo
 INSTANTIATE_TEST_SUITE_P(ByEscOrTheCloseBox, BrowserWindowClosedDuringARefresh,
                          ::testing::Values(&PressEsc, &QueueCloseRequest),
                          [](const ::testing::TestParamInfo<CloseWay>& way) {
-                             return way.param == &PressEsc ? "Esc" : "CloseBox";
+                             return NameOf(way.param);
                          });
 
 // Queues the user's click on the tab of page N.
