@@ -87,6 +87,7 @@ void MProgress::Start(const std::string& Caption, int Min, int Max, bool Interac
                   Interactive ? stop.top() + stop.height() + window.LCaption->y() : stop.top());
 
     Stopped = false;
+    window.BStop->setEnabled(true);  // greyed out by the last press of Stop
 
     // Lets the window paint. Before a non-interactive operation the user's
     // clicks and keys wait until it has ended: the operation walks lists that a

@@ -4,18 +4,25 @@
 // is done; where the program ends before the window, it is the program itself.
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "testkit/CopiedProgram.h"
 #include "testkit/EventWait.h"
+#include "testkit/LocalSite.h"
 #include "testkit/SampleSiteProcess.h"
+#include "testkit/SettingsFile.h"
 #include "testkit/TempFolder.h"
 #include "testkit/VirtualDisplay.h"
 #include "toolbox/ULarvidData.h"
@@ -244,24 +251,109 @@ TEST_F(ProgramCopy, ASignalDuringTheFirstStartsQuestionsEndsItWithItsAnswersSave
     EXPECT_FALSE(fs::exists(currentFolder_ / "fbrowser.ini"));
 }
 
-// A signal while a refresh runs: the window waits for the refresh, as for Esc,
-// then closes, and the refresh's links are saved.
-TEST_F(ProgramCopy, ASignalDuringARefreshEndsTheProgramOnceTheRefreshHasEnded) {
-    SampleSiteProcess site;
-    ASSERT_FALSE(site.Address().empty());
+// A site whose followed members' pages answer slowly, as a busy site's do,
+// with empty listings. Each member's Last stands on its first page, so a
+// refresh reads one page of each member, nine new links each.
+class SlowMembersSite {
+public:
+    explicit SlowMembersSite(std::chrono::milliseconds delay) {
+        site_.Serve("/", "<html><body>Quandelor</body></html>");
+        const std::string page = ReadWholeFile(VELKARO_FIXTURES "member/arash-page-1.html");
+        for (const char* id : kMembers) site_.Slow(MemberPage(id), delay, page);
+        const std::string empty = ReadWholeFile(VELKARO_FIXTURES "listing/no-items.html");
+        for (int page = 1; page <= 10; ++page) {
+            site_.Serve("/links/recent/all/" + std::to_string(page), empty);
+            site_.Serve("/links/popular/recent/all/all/" + std::to_string(page), empty);
+        }
+    }
+
+    static constexpr const char* kMembers[] = {"arash", "mina", "omid", "sara"};
+    static std::string MemberPage(const std::string& id) {
+        return "/users/" + id + "/links/submitted?page=1";
+    }
+    std::string Link(const std::string& date, int item) const {
+        return site_.BaseUrl() + "permlink/2009/4/" + date + "/" + std::to_string(item);
+    }
+    // The settings file, with each member's links and Last; by default none
+    // and the link on the first page where a refresh stops.
+    std::string Settings(const std::map<std::string, SettingsMember>& changed = {}) const {
+        std::vector<SettingsMember> members;
+        for (const char* id : kMembers)
+            members.push_back(changed.count(id) ? changed.at(id)
+                                                : SettingsMember{id, {}, Link("26", 60011)});
+        return SettingsFileText(site_.BaseUrl(), members);
+    }
+    // The nine links a refresh gathers from a member's page, newest first.
+    std::vector<std::string> NewLinks() const {
+        std::vector<std::string> links;
+        for (int item = 60020; item >= 60012; --item)
+            links.push_back(Link(item >= 60017 ? "28" : item >= 60013 ? "27" : "26", item));
+        return links;
+    }
+    std::vector<std::string> Requests() const { return site_.Requests(); }
+
+private:
+    LocalSite site_;
+};
+
+bool Holds(const std::vector<std::string>& list, const std::string& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+// A logout kills a program that has not ended in its time (often 90 s), and a
+// refresh against a slow site can take minutes. A signal while a refresh runs
+// presses Stop: the member being read finishes, no further member and no
+// listing is read, and the program closes and saves what the refresh
+// gathered. The same refresh run whole, in a first start, is the yardstick.
+TEST_F(ProgramCopy, ASignalDuringARefreshStopsItAndTheProgramSavesWhatItGathered) {
+    const SlowMembersSite site(std::chrono::milliseconds(1000));
     Install(true);
-    WriteWholeFile(programFolder_ / "Info.ini", site.SettingsFile());
-    const ProgramRun run = StartIn(currentFolder_.Path(), "", "signal-in-refresh");
-    EXPECT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_NE(run.output.find("velkaro-scripted: click BRefresh\n"
-                              "velkaro-scripted: SIGTERM during the refresh\n"
-                              "velkaro-scripted: refresh ended, window closed\n"),
+    std::map<std::string, double> said;  // each line of the script, when it came
+    auto run = [&](const std::string& script) {
+        WriteWholeFile(programFolder_ / "Info.ini", site.Settings());
+        fs::remove(currentFolder_ / "links.txt");
+        said.clear();
+        RunOptions options;
+        options.environment = {{"VELKARO_SCRIPT", script}};
+        options.patience = std::chrono::seconds(90);
+        options.onOutputLine = [&](const std::string& line, double ms) { said[line] = ms; };
+        return copy_.Run(options);
+    };
+
+    const ProgramRun whole = run("refresh");
+    ASSERT_EQ(whole.exitCode, 0) << whole.errors;
+    const std::vector<std::string> wholeRequests = site.Requests();
+    for (const char* id : SlowMembersSite::kMembers)
+        EXPECT_TRUE(Holds(wholeRequests, SlowMembersSite::MemberPage(id))) << id;
+    EXPECT_TRUE(Holds(wholeRequests, "/links/popular/recent/all/all/10"));
+    const double refreshTime = said["velkaro-scripted: refresh ended, window open"] -
+                               said["velkaro-scripted: click BRefresh"];
+
+    const ProgramRun stopped = run("signal-in-refresh");
+    EXPECT_FALSE(stopped.crashed);
+    EXPECT_EQ(stopped.exitCode, 0) << stopped.errors;
+    EXPECT_NE(stopped.output.find("velkaro-scripted: click BRefresh\n"
+                                  "velkaro-scripted: SIGTERM during the refresh\n"
+                                  "velkaro-scripted: refresh ended, window closed\n"),
               std::string::npos)
-        << run.output;
-    const std::string latest = site.Address() + "permlink/2009/4/6/7106";  // gathered by it
-    EXPECT_NE(ReadWholeFile(programFolder_ / "Info.ini").find("last=" + latest + "\r\n"),
-              std::string::npos);
-    EXPECT_NE(ReadWholeFile(currentFolder_ / "links.txt").find(latest + "\r\n"), std::string::npos);
+        << stopped.output;
+    std::vector<std::string> requests = site.Requests();
+    requests.erase(requests.begin(), requests.begin() + static_cast<long>(wholeRequests.size()));
+    EXPECT_TRUE(Holds(requests, SlowMembersSite::MemberPage("arash")));
+    EXPECT_FALSE(Holds(requests, SlowMembersSite::MemberPage("mina")));
+    EXPECT_FALSE(Holds(requests, "/links/recent/all/1"));
+    // The first member's new links, saved as every end of the program saves.
+    const std::vector<std::string> gathered = site.NewLinks();
+    EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"),
+              site.Settings({{"arash", {"arash", gathered, gathered.front()}}}));
+    std::string history;
+    for (const std::string& link : gathered) history += link + "\r\n";
+    EXPECT_EQ(ReadWholeFile(currentFolder_ / "links.txt"), history);
+
+    std::printf(
+        "The program ended %.1f s after the signal; the whole refresh takes %.1f s.\n",
+        (stopped.milliseconds - said["velkaro-scripted: SIGTERM during the refresh"]) / 1000,
+        refreshTime / 1000);
 }
 
 // The program's own start gives the browser window the application's title,
