@@ -9,7 +9,8 @@ VirtualDisplay::VirtualDisplay() {
     std::string number;
     while (number.find('\n') == std::string::npos && server_.waitForReadyRead(10000))
         number += server_.readAllStandardOutput().toStdString();
-    if (number.find('\n') != std::string::npos) name_ = ":" + number.substr(0, number.find('\n'));
+    if (const std::size_t end = number.find('\n'); end != std::string::npos)
+        name_ = ":" + number.erase(end);
 }
 
 VirtualDisplay::~VirtualDisplay() {
@@ -22,8 +23,8 @@ std::map<std::string, std::string> VirtualDisplay::OnDisplay(const std::string& 
     // the end that the leak check cannot trace to a stack; the runs on the
     // offscreen platform keep the leak check.
     const char* asan = std::getenv("ASAN_OPTIONS");
-    return {{"DISPLAY", display},
-            {"QT_QPA_PLATFORM", "xcb"},
-            {"ASAN_OPTIONS",
-             std::string(asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0"}};
+    std::string sanitizer = asan ? asan : "";
+    if (!sanitizer.empty()) sanitizer += ':';
+    sanitizer += "detect_leaks=0";
+    return {{"DISPLAY", display}, {"QT_QPA_PLATFORM", "xcb"}, {"ASAN_OPTIONS", sanitizer}};
 }
