@@ -16,9 +16,11 @@
 //                    it saved to VELKARO_PICTURE as PNG, then Esc), "wait"
 //                    (nothing: the program runs until something else ends
 //                    it), "wait-in-settings" (the same with the settings
-//                    dialog open), "signal-in-refresh" (refresh, and while
-//                    its progress window shows, SIGTERM to the program
-//                    itself).
+//                    dialog open), "refresh" (refresh, told as its progress
+//                    window shows and as the window's elapsed time changes,
+//                    then Esc once it has ended), "signal-in-refresh"
+//                    (refresh, and as its progress window shows, SIGTERM to
+//                    the program itself).
 //   VELKARO_ANSWERS  the answers to the program's boxes, in order, between
 //                    "|": Yes, No, OK, Cancel, or "=text" for an input box.
 //                    A box the list does not answer gets its Escape answer.
@@ -28,10 +30,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -234,6 +238,50 @@ void WaitInSettings(TFBrowser& window) {
     QueueClick(window.BSetting);
 }
 
+// The click's handler runs the whole refresh: told once it has ended, with
+// whether the browser window is still open.
+void RefreshAndTell(TFBrowser& window) {
+    Say("click BRefresh");
+    QueueClick(window.BRefresh);
+    QApplication::processEvents();
+    Say(window.isVisible() ? "refresh ended, window open" : "refresh ended, window closed");
+}
+
+// A window's id as xwininfo writes it: "0x40002c".
+std::string XWindowId(WId id) {
+    std::ostringstream text;
+    text << "0x" << std::hex << id;
+    return text.str();
+}
+
+// Tells when the progress window shows, with its window and the one it is
+// transient for, then each new elapsed time it shows: each is a refresh of the
+// window, when it processes the program's messages.
+void WatchProgress() {
+    WhenVisible<TFWorking>([](TFWorking& progress) {
+        const QWindow* parent = progress.windowHandle()->transientParent();
+        Say("progress window " + XWindowId(progress.winId()) + " shows, transient for " +
+            (parent ? XWindowId(parent->winId()) : "none"));
+        auto* watch = new QTimer(&progress);
+        QObject::connect(watch, &QTimer::timeout, [&progress, watch, shown = QString()]() mutable {
+            if (!progress.isVisible()) {
+                watch->deleteLater();
+            } else if (progress.LElapsed->isVisible() && progress.LElapsed->text() != shown) {
+                shown = progress.LElapsed->text();
+                Say("progress " + shown.toStdString());
+            }
+        });
+        watch->start(5);
+    });
+}
+
+void Refresh(TFBrowser& window) {
+    Say("browser window " + XWindowId(window.winId()));
+    WatchProgress();
+    RefreshAndTell(window);
+    Close(window);
+}
+
 // A signal while the refresh runs: once its progress window shows, between
 // two of its steps, as a logout or Ctrl+C comes at any moment.
 void SignalInRefresh(TFBrowser& window) {
@@ -241,10 +289,7 @@ void SignalInRefresh(TFBrowser& window) {
         Say("SIGTERM during the refresh");
         ::kill(::getpid(), SIGTERM);
     });
-    Say("click BRefresh");
-    QueueClick(window.BRefresh);
-    QApplication::processEvents();
-    Say(window.isVisible() ? "refresh ended, window open" : "refresh ended, window closed");
+    RefreshAndTell(window);
 }
 
 void Play() {
@@ -263,6 +308,8 @@ void Play() {
         Memory(*window);
     else if (script == "picture")
         Picture(*window);
+    else if (script == "refresh")
+        Refresh(*window);
     else if (script == "signal-in-refresh")
         SignalInRefresh(*window);
     else if (script == "wait")

@@ -28,6 +28,19 @@ QString Text(const std::string& bytes) {
     return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }
 
+// The program's window that the progress window belongs to while it shows:
+// its modal window, or else its active one. On an X display Qt's own record of
+// the modal window comes back empty while the browser window shows its web
+// pages, and without a window manager no window is active: the modal window
+// is then found by its widget, which keeps its modality.
+const QWidget* OwnerWindow(const QWidget* progress) {
+    for (const QWidget* window : {QApplication::activeModalWidget(), QApplication::activeWindow()})
+        if (window && window != progress) return window;
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        if (window != progress && window->isVisible() && window->isModal()) return window;
+    return nullptr;
+}
+
 int FloorHalf(int value) {
     return value >= 0 ? value / 2 : -((1 - value) / 2);
 }
@@ -71,11 +84,10 @@ void MProgress::Start(const std::string& Caption, int Min, int Max, bool Interac
     // A modal window that is open (the browser window, a dialog) blocks input
     // to every window that it does not own, the Stop button's included. The
     // progress window belongs to it while it shows, as a transient window:
-    // not blocked, and kept above it by the window system.
+    // not blocked, and kept above it by the window manager.
     window.winId();  // the native window, made now if it is not yet
-    const QWidget* modal = QApplication::activeModalWidget();
-    window.windowHandle()->setTransientParent(modal && modal != &window ? modal->windowHandle()
-                                                                        : nullptr);
+    const QWidget* owner = OwnerWindow(&window);
+    window.windowHandle()->setTransientParent(owner ? owner->windowHandle() : nullptr);
     window.show();
     StartTime = clock_();
 
@@ -87,6 +99,7 @@ void MProgress::Start(const std::string& Caption, int Min, int Max, bool Interac
                   Interactive ? stop.top() + stop.height() + window.LCaption->y() : stop.top());
 
     Stopped = false;
+    window.BStop->setEnabled(true);  // greyed out by the last press of Stop
 
     // Lets the window paint. Before a non-interactive operation the user's
     // clicks and keys wait until it has ended: the operation walks lists that a
@@ -150,9 +163,10 @@ void MProgress::Refresh(double now) {
                  (estimate < kLongestEstimateSeconds ? SecondsText(estimate) : std::string("?"))));
     }
 
-    // Brings the window to the front again.
-    window.show();
-    window.raise();
+    // The window is not raised again: above the program's own windows it stays
+    // as their transient (see Start); among the windows of other programs the
+    // window manager places it, so a user who has gone to another program
+    // during a long refresh is not covered by it again every half second.
 
     if (Interactive) {
         // Paints the windows and lets the Stop button be pressed.

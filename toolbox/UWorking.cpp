@@ -68,8 +68,15 @@ void TFWorking::resizeEvent(QResizeEvent* event) {
 
 // ---- Behaviour -------------------------------------------------------------
 
+// The operation reads the flag only after the member or the listing page it is
+// reading, which can take many downloads: the button greys out at once, so the
+// user sees that the press was taken and does not press again, or end the
+// program. The next operation's start gives it back.
 void TFWorking::BStopClick() {
-    if (Progress) Progress->Stopped = true;
+    if (!Progress) return;
+    Progress->Stopped = true;
+    BStop->setEnabled(false);
+    BStop->repaint();
 }
 
 // An accepted close of a window without WA_DeleteOnClose hides it and keeps it.

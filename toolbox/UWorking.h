@@ -25,7 +25,8 @@ public:
     QLabel* LRemaining = nullptr;
     QPushButton* BStop = nullptr;
 
-    // Asks the running operation to stop: sets Progress->Stopped when Progress exists.
+    // Asks the running operation to stop: sets Progress->Stopped when Progress
+    // exists, and greys the Stop button out, painted so at once.
     void BStopClick();
     // Closing the window only hides it; it is never destroyed by a close.
     void FormClose(QCloseEvent* event);

@@ -112,8 +112,11 @@ bool ShellOpen(const std::string& target);
 // A window's position and size live in its object name in lower case + ".ini",
 // in the current folder, section "Location", keys Left, Top, Width, Height.
 void SaveFormLocation(const QWidget* form);
-// Raises EConvertError for a stored value that is not a whole number, keeping
-// the values applied before it.
+// A stored place that would not leave the whole window on a screen's
+// available area is moved onto the nearest screen's, and the window made
+// smaller where it does not fit, never below its least size. Raises
+// EConvertError for a stored value that is not a whole number, keeping the
+// values applied before it.
 void LoadFormLocation(QWidget* form);
 
 // Creates the working folders "temp", "data", "_backup" and "report" in this

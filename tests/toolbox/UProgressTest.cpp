@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <utility>
 
 #include "testkit/PendingInput.h"
@@ -257,6 +258,18 @@ struct QueuedCall {
     bool ran = false;
 };
 
+// Tells of each event that a widget receives, before the widget handles it.
+struct EventSpy : QObject {
+    EventSpy(QWidget* widget, std::function<void(QEvent*)> seen) : seen_(std::move(seen)) {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        seen_(event);
+        return false;
+    }
+    std::function<void(QEvent*)> seen_;
+};
+
 // Counts the paint events of a widget.
 struct PaintCounter : QObject {
     explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
@@ -390,7 +403,9 @@ private:
     MProgress* setAside_;
 };
 
-TEST_F(ProgressModule, StopSetsStoppedUntilTheNextStart) {
+// The press is taken at once: the button greys out, painted so before the
+// click returns, though the operation reads the flag only at its next check.
+TEST_F(ProgressModule, StopSetsStoppedAndGreysTheButtonUntilTheNextStart) {
     UProgressStartUp();
     ASSERT_NE(Progress, nullptr);
     TFWorking& window = *Progress->Window();
@@ -398,15 +413,24 @@ TEST_F(ProgressModule, StopSetsStoppedUntilTheNextStart) {
 
     Progress->Start("Updating...", 0, 30, true, true);
     EXPECT_FALSE(Progress->Stopped);
+    EXPECT_TRUE(window.BStop->isEnabled());
+    bool paintedGrey = false;
+    EventSpy paints(window.BStop, [&](QEvent* event) {
+        if (event->type() == QEvent::Paint && !window.BStop->isEnabled()) paintedGrey = true;
+    });
     QTest::mouseClick(window.BStop, Qt::LeftButton);
     EXPECT_TRUE(Progress->Stopped);
+    EXPECT_FALSE(window.BStop->isEnabled());
+    EXPECT_TRUE(paintedGrey);
     QTest::mouseClick(window.BStop, Qt::LeftButton);
     EXPECT_TRUE(Progress->Stopped);
     Progress->Step();
     EXPECT_TRUE(Progress->Stopped);
+    EXPECT_FALSE(window.BStop->isEnabled());
 
     Progress->Start("Updating...", 0, 30, true, true);
     EXPECT_FALSE(Progress->Stopped);
+    EXPECT_TRUE(window.BStop->isEnabled());
     Progress->Finish();
 
     UProgressShutDown();
@@ -419,6 +443,7 @@ TEST_F(ProgressModule, StopWithoutTheProgramsTrackerDoesNothing) {
     progress.Start("Updating...", 0, 30, true, true);
     QTest::mouseClick(progress.Window()->BStop, Qt::LeftButton);
     EXPECT_FALSE(progress.Stopped);
+    EXPECT_TRUE(progress.Window()->BStop->isEnabled());  // nothing was taken
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <atomic>
 #include <barrier>
@@ -93,23 +97,113 @@ protected:
         form_.setObjectName("FTest");
         form_.setGeometry(10, 20, 300, 200);
     }
+    // The available area of the one screen the tests have.
+    static QRect Screen() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
     ScratchCurrentFolder folder_;
     QWidget form_;
 };
 
 TEST_F(FormLocation, ComesBackWhereItWasLeft) {
-    form_.move(-2000, 5000);  // off every screen: applied unchanged
+    const QPoint corner = Screen().topLeft();
+    form_.move(corner + QPoint(30, 40));
     form_.resize(420, 310);
     SaveFormLocation(&form_);
-    EXPECT_EQ(ReadWholeFile("ftest.ini"),
-              "[location]\r\nleft=-2000\r\ntop=5000\r\nwidth=420\r\nheight=310\r\n\r\n");
+    EXPECT_EQ(ReadWholeFile("ftest.ini"), "[location]\r\nleft=" + std::to_string(corner.x() + 30) +
+                                              "\r\ntop=" + std::to_string(corner.y() + 40) +
+                                              "\r\nwidth=420\r\nheight=310\r\n\r\n");
 
     QWidget again;
     again.setObjectName("FTest");
     again.setGeometry(1, 2, 30, 40);
     LoadFormLocation(&again);
-    EXPECT_EQ(again.pos(), QPoint(-2000, 5000));
+    EXPECT_EQ(again.pos(), corner + QPoint(30, 40));
     EXPECT_EQ(again.size(), QSize(420, 310));
+}
+
+// A place stored under another screen setup: a monitor since removed, a lower
+// resolution. The window comes onto the screen whole, as near to the stored
+// place as it fits, smaller only where it is larger than the screen, and never
+// below its least size (set on the window, or by its layout).
+TEST_F(FormLocation, AWindowThatWouldNotLieWhollyOnTheScreenIsBroughtOntoIt) {
+    const QRect screen = Screen();
+    const int right = screen.right() + 1;
+    const int bottom = screen.bottom() + 1;
+    struct Case {
+        const char* what;
+        QRect stored;
+        QSize least;
+        bool byLayout;
+        QRect expected;
+    };
+    for (const Case& c : {
+             Case{"beyond the right and the bottom edge",
+                  {right + 1220, bottom + 276, 300, 200},
+                  {},
+                  false,
+                  {right - 300, bottom - 200, 300, 200}},
+             Case{"partly above and left of the screen",
+                  {screen.left() - 50, screen.top() - 20, 300, 200},
+                  {},
+                  false,
+                  {screen.left(), screen.top(), 300, 200}},
+             Case{"larger than the screen",
+                  {screen.left() + 100, screen.top() + 100, screen.width() + 500,
+                   screen.height() + 300},
+                  {},
+                  false,
+                  screen},
+             Case{"its least size wider than the screen",
+                  {right + 10, screen.top() + 10, 300, 200},
+                  {screen.width() + 100, 150},
+                  false,
+                  {screen.left(), screen.top() + 10, screen.width() + 100, 200}},
+             Case{"its layout's least size taller than the screen",
+                  {screen.left() + 10, screen.top() + 10, 300, screen.height() + 100},
+                  {100, screen.height() + 50},
+                  true,
+                  {screen.left() + 10, screen.top(), 300, screen.height() + 50}},
+         }) {
+        SCOPED_TRACE(c.what);
+        const QRect& s = c.stored;
+        WriteWholeFile("ftest.ini", "[location]\r\nleft=" + std::to_string(s.x()) +
+                                        "\r\ntop=" + std::to_string(s.y()) +
+                                        "\r\nwidth=" + std::to_string(s.width()) +
+                                        "\r\nheight=" + std::to_string(s.height()) + "\r\n");
+        QWidget form;
+        form.setObjectName("FTest");
+        if (c.byLayout) {
+            auto* content = new QWidget;
+            content->setMinimumSize(c.least);
+            auto* layout = new QVBoxLayout(&form);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(content);
+        } else if (c.least.isValid()) {
+            form.setMinimumSize(c.least);
+        }
+        LoadFormLocation(&form);
+        EXPECT_EQ(QRect(form.pos(), form.size()), c.expected);
+    }
+}
+
+// The frame of a window is known only once it shows (a window manager's title
+// bar and borders; the offscreen platform draws two pixels around): a window
+// stored at the screen's corner, which fits there without its frame, is
+// fitted once more, frame and all, as it shows.
+TEST_F(FormLocation, AWindowFittedToTheScreensEdgeStaysOnItWithItsFrame) {
+    const QRect screen = Screen();
+    WriteWholeFile("ftest.ini", "[location]\r\nleft=" + std::to_string(screen.right() + 1 - 300) +
+                                    "\r\ntop=" + std::to_string(screen.bottom() + 1 - 200) +
+                                    "\r\nwidth=300\r\nheight=200\r\n");
+    QWidget form;
+    form.setObjectName("FTest");
+    LoadFormLocation(&form);
+    form.show();
+    QCoreApplication::processEvents();
+    ASSERT_NE(form.frameGeometry(), form.geometry()) << "no frame to fit";
+    EXPECT_TRUE(screen.contains(form.frameGeometry()));
+    EXPECT_EQ(form.frameGeometry().bottomRight(), screen.bottomRight());
+    EXPECT_EQ(form.size(), QSize(300, 200));
 }
 
 TEST_F(FormLocation, MissingKeysKeepTheDesignedValues) {

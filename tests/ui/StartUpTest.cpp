@@ -4,21 +4,28 @@
 // is done; where the program ends before the window, it is the program itself.
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "testkit/CopiedProgram.h"
 #include "testkit/EventWait.h"
+#include "testkit/LocalSite.h"
 #include "testkit/SampleSiteProcess.h"
+#include "testkit/SettingsFile.h"
 #include "testkit/TempFolder.h"
 #include "testkit/VirtualDisplay.h"
 #include "toolbox/ULarvidData.h"
@@ -59,17 +66,8 @@ protected:
     // waits, sends it Signal as the desktop or a terminal does.
     ProgramRun EndBySignal(int signal, const std::string& script, const std::string& display) {
         RunOptions options;
-        options.environment = {{"VELKARO_SCRIPT", script}};
-        if (!display.empty()) {
-            options.environment["DISPLAY"] = display;
-            options.environment["QT_QPA_PLATFORM"] = "xcb";
-            // In the sanitizer build: the libraries of Qt's X platform keep
-            // memory to the end that the leak check cannot trace to a stack;
-            // the runs on the offscreen platform keep the leak check.
-            const char* asan = std::getenv("ASAN_OPTIONS");
-            options.environment["ASAN_OPTIONS"] =
-                std::string(asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
-        }
+        if (!display.empty()) options.environment = VirtualDisplay::OnDisplay(display);
+        options.environment["VELKARO_SCRIPT"] = script;
         options.patience = std::chrono::seconds(90);
         RunningProgram* running = nullptr;
         options.onOutputLine = [&](const std::string& line, double) {
@@ -268,24 +266,109 @@ TEST_F(ProgramCopy, ASignalDuringTheFirstStartsQuestionsEndsItWithItsAnswersSave
     EXPECT_FALSE(fs::exists(currentFolder_ / "fbrowser.ini"));
 }
 
-// A signal while a refresh runs: the window waits for the refresh, as for Esc,
-// then closes, and the refresh's links are saved.
-TEST_F(ProgramCopy, ASignalDuringARefreshEndsTheProgramOnceTheRefreshHasEnded) {
-    SampleSiteProcess site;
-    ASSERT_FALSE(site.Address().empty());
+// A site whose followed members' pages answer slowly, as a busy site's do,
+// with empty listings. Each member's Last stands on its first page, so a
+// refresh reads one page of each member, nine new links each.
+class SlowMembersSite {
+public:
+    explicit SlowMembersSite(std::chrono::milliseconds delay) {
+        site_.Serve("/", "<html><body>Quandelor</body></html>");
+        const std::string page = ReadWholeFile(VELKARO_FIXTURES "member/arash-page-1.html");
+        for (const char* id : kMembers) site_.Slow(MemberPage(id), delay, page);
+        const std::string empty = ReadWholeFile(VELKARO_FIXTURES "listing/no-items.html");
+        for (int page = 1; page <= 10; ++page) {
+            site_.Serve("/links/recent/all/" + std::to_string(page), empty);
+            site_.Serve("/links/popular/recent/all/all/" + std::to_string(page), empty);
+        }
+    }
+
+    static constexpr const char* kMembers[] = {"arash", "mina", "omid", "sara"};
+    static std::string MemberPage(const std::string& id) {
+        return "/users/" + id + "/links/submitted?page=1";
+    }
+    std::string Link(const std::string& date, int item) const {
+        return site_.BaseUrl() + "permlink/2009/4/" + date + "/" + std::to_string(item);
+    }
+    // The settings file, with each member's links and Last; by default none
+    // and the link on the first page where a refresh stops.
+    std::string Settings(const std::map<std::string, SettingsMember>& changed = {}) const {
+        std::vector<SettingsMember> members;
+        for (const char* id : kMembers)
+            members.push_back(changed.count(id) ? changed.at(id)
+                                                : SettingsMember{id, {}, Link("26", 60011)});
+        return SettingsFileText(site_.BaseUrl(), members);
+    }
+    // The nine links a refresh gathers from a member's page, newest first.
+    std::vector<std::string> NewLinks() const {
+        std::vector<std::string> links;
+        for (int item = 60020; item >= 60012; --item)
+            links.push_back(Link(item >= 60017 ? "28" : item >= 60013 ? "27" : "26", item));
+        return links;
+    }
+    std::vector<std::string> Requests() const { return site_.Requests(); }
+
+private:
+    LocalSite site_;
+};
+
+bool Holds(const std::vector<std::string>& list, const std::string& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+// A logout kills a program that has not ended in its time (often 90 s), and a
+// refresh against a slow site can take minutes. A signal while a refresh runs
+// presses Stop: the member being read finishes, no further member and no
+// listing is read, and the program closes and saves what the refresh
+// gathered. The same refresh run whole, in a first start, is the yardstick.
+TEST_F(ProgramCopy, ASignalDuringARefreshStopsItAndTheProgramSavesWhatItGathered) {
+    const SlowMembersSite site(std::chrono::milliseconds(1000));
     Install(true);
-    WriteWholeFile(programFolder_ / "Info.ini", site.SettingsFile());
-    const ProgramRun run = StartIn(currentFolder_.Path(), "", "signal-in-refresh");
-    EXPECT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_NE(run.output.find("velkaro-scripted: click BRefresh\n"
-                              "velkaro-scripted: SIGTERM during the refresh\n"
-                              "velkaro-scripted: refresh ended, window closed\n"),
+    std::map<std::string, double> said;  // each line of the script, when it came
+    auto run = [&](const std::string& script) {
+        WriteWholeFile(programFolder_ / "Info.ini", site.Settings());
+        fs::remove(currentFolder_ / "links.txt");
+        said.clear();
+        RunOptions options;
+        options.environment = {{"VELKARO_SCRIPT", script}};
+        options.patience = std::chrono::seconds(90);
+        options.onOutputLine = [&](const std::string& line, double ms) { said[line] = ms; };
+        return copy_.Run(options);
+    };
+
+    const ProgramRun whole = run("refresh");
+    ASSERT_EQ(whole.exitCode, 0) << whole.errors;
+    const std::vector<std::string> wholeRequests = site.Requests();
+    for (const char* id : SlowMembersSite::kMembers)
+        EXPECT_TRUE(Holds(wholeRequests, SlowMembersSite::MemberPage(id))) << id;
+    EXPECT_TRUE(Holds(wholeRequests, "/links/popular/recent/all/all/10"));
+    const double refreshTime = said["velkaro-scripted: refresh ended, window open"] -
+                               said["velkaro-scripted: click BRefresh"];
+
+    const ProgramRun stopped = run("signal-in-refresh");
+    EXPECT_FALSE(stopped.crashed);
+    EXPECT_EQ(stopped.exitCode, 0) << stopped.errors;
+    EXPECT_NE(stopped.output.find("velkaro-scripted: click BRefresh\n"
+                                  "velkaro-scripted: SIGTERM during the refresh\n"
+                                  "velkaro-scripted: refresh ended, window closed\n"),
               std::string::npos)
-        << run.output;
-    const std::string latest = site.Address() + "permlink/2009/4/6/7106";  // gathered by it
-    EXPECT_NE(ReadWholeFile(programFolder_ / "Info.ini").find("last=" + latest + "\r\n"),
-              std::string::npos);
-    EXPECT_NE(ReadWholeFile(currentFolder_ / "links.txt").find(latest + "\r\n"), std::string::npos);
+        << stopped.output;
+    std::vector<std::string> requests = site.Requests();
+    requests.erase(requests.begin(), requests.begin() + static_cast<long>(wholeRequests.size()));
+    EXPECT_TRUE(Holds(requests, SlowMembersSite::MemberPage("arash")));
+    EXPECT_FALSE(Holds(requests, SlowMembersSite::MemberPage("mina")));
+    EXPECT_FALSE(Holds(requests, "/links/recent/all/1"));
+    // The first member's new links, saved as every end of the program saves.
+    const std::vector<std::string> gathered = site.NewLinks();
+    EXPECT_EQ(ReadWholeFile(programFolder_ / "Info.ini"),
+              site.Settings({{"arash", {"arash", gathered, gathered.front()}}}));
+    std::string history;
+    for (const std::string& link : gathered) history += link + "\r\n";
+    EXPECT_EQ(ReadWholeFile(currentFolder_ / "links.txt"), history);
+
+    std::printf(
+        "The program ended %.1f s after the signal; the whole refresh takes %.1f s.\n",
+        (stopped.milliseconds - said["velkaro-scripted: SIGTERM during the refresh"]) / 1000,
+        refreshTime / 1000);
 }
 
 // The program's own start gives the browser window the application's title,
@@ -410,6 +493,150 @@ TEST_F(ProgramCopy, AWholeRunAgainstTheSampleSiteLeavesItsFilesInOrder) {
     ASSERT_FALSE(debug.empty());
     EXPECT_TRUE(debug[0].starts_with("-----------")) << debug[0];
     EXPECT_TRUE(FileExists(currentFolder_ / "fbrowser.ini"));
+}
+
+// ---- Windows on a real X display --------------------------------------------
+
+// Process, once started, runs on Display.
+void RunOn(const VirtualDisplay& display, QProcess& process) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", QString::fromStdString(display.Name()));
+    process.setProcessEnvironment(environment);
+}
+
+// What an X tool of x11-utils writes about the windows of Display.
+std::string AskX(const VirtualDisplay& display, const QString& tool, const QStringList& arguments) {
+    QProcess process;
+    RunOn(display, process);
+    process.start(tool, arguments);
+    process.waitForFinished(10000);
+    return process.readAllStandardOutput().toStdString();
+}
+
+// The windows on Display, the topmost first.
+std::vector<std::string> Stacking(const VirtualDisplay& display) {
+    std::vector<std::string> windows;
+    std::istringstream lines(AskX(display, "xwininfo", {"-root", "-children"}));
+    for (std::string word; lines >> word;)
+        if (word.starts_with("0x")) windows.push_back(word);
+    return windows;
+}
+
+std::size_t Place(const std::vector<std::string>& stacking, const std::string& window) {
+    return std::find(stacking.begin(), stacking.end(), window) - stacking.begin();
+}
+
+// A user who goes to another program during a long refresh must not find the
+// progress window over it again: the progress window stays above the
+// program's own windows as their transient, and among other programs' windows
+// the window manager places it. Here another program's window opens over it
+// while the refresh runs, and the progress window refreshes under it.
+TEST_F(ProgramCopy, TheProgressWindowStaysUnderAnotherProgramsWindowOpenedOverIt) {
+    const VirtualDisplay x;
+    ASSERT_FALSE(x.Name().empty());
+    const SlowMembersSite site(std::chrono::milliseconds(1500));
+    Install(true);
+    WriteWholeFile(programFolder_ / "Info.ini", site.Settings());
+
+    QProcess other;  // another program, all over the screen
+    RunOn(x, other);
+    std::string browser, progress, transientFor, otherWindow, progressState, transientHint;
+    std::vector<std::string> stacking;
+    int lookAt = -1;  // the elapsed second of the progress window at which to look
+    auto after = [](const std::string& line, const std::string& head) {
+        return line.starts_with(head) ? line.substr(head.size()) : std::string();
+    };
+    RunOptions options;
+    options.environment = x.ProgramEnvironment();
+    options.environment["VELKARO_SCRIPT"] = "refresh";
+    options.patience = std::chrono::seconds(90);
+    options.onOutputLine = [&](const std::string& line, double) {
+        if (const std::string id = after(line, "velkaro-scripted: browser window "); !id.empty()) {
+            browser = id;
+        } else if (const std::string shown = after(line, "velkaro-scripted: progress window ");
+                   !shown.empty()) {
+            std::istringstream words(shown);  // "<id> shows, transient for <id>"
+            std::string word;
+            words >> progress >> word >> word >> word >> transientFor;
+            const auto opened = std::chrono::steady_clock::now();
+            other.start("xmessage", {"-name", "velkaro-other", "-geometry", "1280x1024+0+0",
+                                     "Another program"});
+            std::string info;
+            WaitUntil([&] {
+                info = AskX(x, "xwininfo", {"-name", "velkaro-other"});
+                return info.find("IsViewable") != std::string::npos;
+            });
+            std::istringstream(after(info.substr(std::min(info.find("Window id: "), info.size())),
+                                     "Window id: ")) >>
+                otherWindow;
+            // Three refreshes of the progress window at least, half a second
+            // apart, after the other window came over it.
+            const std::chrono::duration<double> opening = std::chrono::steady_clock::now() - opened;
+            lookAt = static_cast<int>(std::ceil(opening.count())) + 2;
+        } else if (const std::string elapsed =
+                       after(line, "velkaro-scripted: progress Elapsed time: ");
+                   !elapsed.empty() && lookAt >= 0 && stacking.empty() &&
+                   std::stoi(elapsed) >= lookAt) {
+            stacking = Stacking(x);
+            progressState = AskX(x, "xwininfo", {"-id", QString::fromStdString(progress)});
+            transientHint =
+                AskX(x, "xprop", {"-id", QString::fromStdString(progress), "WM_TRANSIENT_FOR"});
+        }
+    };
+    const ProgramRun run = copy_.Run(options);
+    other.kill();
+    other.waitForFinished();
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.output.find("velkaro-scripted: refresh ended, window open\n"), std::string::npos)
+        << run.output;
+
+    ASSERT_FALSE(stacking.empty()) << "not looked at during the refresh\n" << run.output;
+    ASSERT_FALSE(otherWindow.empty());
+    EXPECT_NE(progressState.find("IsViewable"), std::string::npos) << progressState;
+    EXPECT_LT(Place(stacking, otherWindow), Place(stacking, progress))
+        << "the other program's window " << otherWindow << ", the progress window " << progress;
+    // Above the browser window by the window manager's rule for a transient.
+    EXPECT_EQ(transientFor, browser);
+    EXPECT_NE(transientHint.find("window id # " + browser), std::string::npos) << transientHint;
+}
+
+// Places stored under another screen setup (a monitor since removed, a larger
+// screen): the browser window and the log window open on the display's 1280 x
+// 1024 whole, the log window, larger than the screen, made as large as it.
+// Places that fit are taken exactly as stored. Each window writes its place
+// as it closes.
+TEST_F(ProgramCopy, StoredWindowPlacesOffTheScreenAreBroughtOntoItAndThoseThatFitAreKept) {
+    const VirtualDisplay x;
+    ASSERT_FALSE(x.Name().empty());
+    Install(true);
+    auto place = [](int left, int top, int width, int height) {
+        return "[location]\r\nleft=" + std::to_string(left) + "\r\ntop=" + std::to_string(top) +
+               "\r\nwidth=" + std::to_string(width) + "\r\nheight=" + std::to_string(height) +
+               "\r\n\r\n";
+    };
+    auto open = [&](const std::string& browser, const std::string& log) {
+        WriteWholeFile(programFolder_ / "Info.ini", kSettings);
+        WriteWholeFile(currentFolder_ / "dolog.txt", "1\r\n");
+        WriteWholeFile(currentFolder_ / "fbrowser.ini", browser);
+        WriteWholeFile(currentFolder_ / "flog.ini", log);
+        RunOptions options;
+        options.environment = x.ProgramEnvironment();
+        options.environment["VELKARO_SCRIPT"] = "close";
+        options.patience = std::chrono::seconds(90);
+        const ProgramRun run = copy_.Run(options);
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+    };
+
+    open(place(2500, 1300, 1016, 498), place(-40, 300, 3000, 2000));
+    EXPECT_EQ(ReadWholeFile(currentFolder_ / "fbrowser.ini"),
+              place(1280 - 1016, 1024 - 498, 1016, 498));
+    EXPECT_EQ(ReadWholeFile(currentFolder_ / "flog.ini"), place(0, 0, 1280, 1024));
+
+    const std::string browser = place(100, 50, 1100, 700);
+    const std::string log = place(10, 800, 700, 160);
+    open(browser, log);
+    EXPECT_EQ(ReadWholeFile(currentFolder_ / "fbrowser.ini"), browser);
+    EXPECT_EQ(ReadWholeFile(currentFolder_ / "flog.ini"), log);
 }
 
 }  // namespace

@@ -328,11 +328,12 @@ TEST_F(BrowserWindow, OutOfRangePagesAndStrangersDocumentsAreLoggedAndIgnored) {
 }
 
 TEST_F(BrowserWindow, KeepsItsPlaceAndSizeInItsPositionFile) {
+    // A place within the screen (the offscreen platform's is 800 pixels wide).
     WriteWholeFile("fbrowser.ini",
-                   "[Location]\r\nLeft=40\r\nTop=30\r\nWidth=900\r\nHeight=600\r\n");
+                   "[Location]\r\nLeft=40\r\nTop=30\r\nWidth=700\r\nHeight=500\r\n");
     TFBrowser& window = Create();
     EXPECT_EQ(window.geometry().topLeft(), QPoint(40, 30));
-    EXPECT_EQ(window.size(), QSize(900, 600));
+    EXPECT_EQ(window.size(), QSize(700, 500));
     window.move(50, 60);
     window.resize(1000, 700);
     window_.reset();
