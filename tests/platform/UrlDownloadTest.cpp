@@ -112,7 +112,8 @@ TEST_F(UrlDownloadTest, FollowsUpToTenRedirects) {
 
 TEST_F(UrlDownloadTest, AServerSlowerThanTheTimeOutFails) {
     downloader_.SetTransferTimeout(250ms);
-    site_.Slow("/slow", 1s, "late");
+    // Within the downloader's own time-out, but far beyond the one set here.
+    site_.Slow("/slow", 30s, "late");
     WriteWholeFile(Target(), "earlier");
 
     EXPECT_EQ(FailureOf(site_.Url("/slow")), "Error downloading URL: " + site_.Url("/slow"));
@@ -145,7 +146,7 @@ TEST_F(UrlDownloadTest, TheWaitHandlerRunsWhileADownloadWaits) {
 // An error of the handler ends the download at once and reaches the caller as
 // it was raised; the earlier target stays, and the next download goes well.
 TEST_F(UrlDownloadTest, AnErrorOfTheWaitHandlerEndsTheDownloadAndPassesOn) {
-    site_.Slow("/slow", 2500ms, "late");
+    site_.Hold("/slow", "late");  // not let go while the test runs
     WriteWholeFile(Target(), "earlier");
     struct Interrupted {};
     downloader_.SetWaitHandler([] { throw Interrupted{}; });
