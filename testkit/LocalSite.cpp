@@ -25,23 +25,24 @@ bool StaysInside(const std::string& path) {
 
 }  // namespace
 
-LocalSite::LocalSite() : server_(std::make_unique<httplib::Server>()), scheme_("http") {
-    Start();
+LocalSite::LocalSite(std::chrono::seconds keepAlive)
+    : server_(std::make_unique<httplib::Server>()), scheme_("http") {
+    Start(keepAlive);
 }
 
 LocalSite::LocalSite(const std::string& certificateFile, const std::string& keyFile)
     : server_(std::make_unique<httplib::SSLServer>(certificateFile.c_str(), keyFile.c_str())),
       scheme_("https") {
     if (!server_->is_valid()) throw std::runtime_error("LocalSite: cannot load " + certificateFile);
-    Start();
+    Start(kKeepAlive);
 }
 
-void LocalSite::Start() {
+void LocalSite::Start(std::chrono::seconds keepAlive) {
     // Keeps a client's connection open for as many requests as it sends, so
     // that connection reuse can be seen and measured. An idle connection is
     // closed after the keep-alive time, and holds up the site's stop that long.
     server_->set_keep_alive_max_count(1000000);
-    server_->set_keep_alive_timeout(kKeepAliveSeconds);
+    server_->set_keep_alive_timeout(keepAlive.count());
     server_->set_tcp_nodelay(true);
     server_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
         std::lock_guard lock(mutex_);
@@ -64,7 +65,7 @@ LocalSite::~LocalSite() {
         std::lock_guard lock(mutex_);
         stopped_ = true;
     }
-    stopping_.notify_all();
+    waking_.notify_all();
     server_->stop();
     thread_.join();
 }
@@ -77,9 +78,13 @@ std::string LocalSite::Url(const std::string& path) const {
     return BaseUrl() + (path.starts_with('/') ? path.substr(1) : path);
 }
 
-void LocalSite::Set(const std::string& path, Reply reply) {
+void LocalSite::Set(const std::string& path, Reply reply, bool held) {
     std::lock_guard lock(mutex_);
     replies_[path] = std::move(reply);
+    if (held)
+        held_.insert(path);
+    else
+        held_.erase(path);
 }
 
 void LocalSite::ServeFolder(const std::string& folder) {
@@ -123,6 +128,20 @@ void LocalSite::Slow(const std::string& path, std::chrono::milliseconds delay,
     reply.body = body;
     reply.delay = delay;
     Set(path, std::move(reply));
+}
+
+void LocalSite::Hold(const std::string& path, const std::string& body) {
+    Reply reply;
+    reply.body = body;
+    Set(path, std::move(reply), true);
+}
+
+void LocalSite::Release(const std::string& path) {
+    {
+        std::lock_guard lock(mutex_);
+        held_.erase(path);
+    }
+    waking_.notify_all();
 }
 
 void LocalSite::CutShort(const std::string& path, const std::string& bodySent,
@@ -172,8 +191,10 @@ void LocalSite::Respond(const httplib::Request& request, httplib::Response& resp
             return;
         }
         reply = found->second;
+        const std::string path = found->first;
+        waking_.wait(lock, [&] { return stopped_ || !held_.contains(path); });
         if (reply.delay.count() > 0 && !reply.endless)
-            stopping_.wait_for(lock, reply.delay, [this] { return stopped_; });
+            waking_.wait_for(lock, reply.delay, [this] { return stopped_; });
     }
 
     if (reply.endless) {
@@ -201,7 +222,7 @@ void LocalSite::RespondEndless(const Reply& reply, httplib::Response& response) 
             // A write that fails is the client gone; false ends the answer.
             if (!sink.write(block.data(), block.size())) return false;
             std::unique_lock lock(mutex_);
-            if (pause.count() > 0) stopping_.wait_for(lock, pause, [this] { return stopped_; });
+            if (pause.count() > 0) waking_.wait_for(lock, pause, [this] { return stopped_; });
             return !stopped_;
         });
 }

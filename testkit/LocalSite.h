@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,12 +27,13 @@ struct Response;
 //
 // Destroy the clients of a site before the site (declare the site first): a
 // connection a client keeps open holds up the site's end for the keep-alive
-// time, kKeepAliveSeconds.
+// time, kKeepAlive unless the site is given another.
 class LocalSite {
 public:
-    static constexpr int kKeepAliveSeconds = 2;
+    static constexpr std::chrono::seconds kKeepAlive{2};
 
-    LocalSite();
+    // An idle connection is closed after KeepAlive.
+    explicit LocalSite(std::chrono::seconds keepAlive = kKeepAlive);
     // An https site with the given certificate and key (PEM files).
     LocalSite(const std::string& certificateFile, const std::string& keyFile);
     ~LocalSite();
@@ -57,6 +59,12 @@ public:
     // Path answers 200 with Body after Delay; a site being destroyed stops waiting.
     void Slow(const std::string& path, std::chrono::milliseconds delay,
               const std::string& body = "");
+    // Path answers 200 with Body only once the test lets it (Release), or the
+    // site is being destroyed: a test that waits for something to happen while
+    // a client waits for the page holds the page until it has seen it happen.
+    void Hold(const std::string& path, const std::string& body = "");
+    // The held Path answers: the requests waiting for it now, later ones at once.
+    void Release(const std::string& path);
     // Path declares DeclaredLength bytes, sends only BodySent, and closes the connection.
     void CutShort(const std::string& path, const std::string& bodySent, std::size_t declaredLength);
     // Path answers 200 with a body that never ends: blocks of kEndlessBlock bytes,
@@ -87,8 +95,9 @@ private:
         int clientPort;
     };
 
-    void Start();
-    void Set(const std::string& path, Reply reply);
+    void Start(std::chrono::seconds keepAlive);
+    // Replies to Path with Reply from now on; Held: only once released.
+    void Set(const std::string& path, Reply reply, bool held = false);
     void Respond(const httplib::Request& request, httplib::Response& response);
     bool RespondFromFolder(const std::string& path, httplib::Response& response);
     void RespondEndless(const Reply& reply, httplib::Response& response);
@@ -99,9 +108,10 @@ private:
     std::thread thread_;
 
     mutable std::mutex mutex_;
-    std::condition_variable stopping_;
+    std::condition_variable waking_;  // the site's end, or a release
     bool stopped_ = false;
     std::map<std::string, Reply> replies_;
+    std::set<std::string> held_;  // paths of replies_ that wait for Release
     std::string folder_;
     std::vector<Received> received_;
 };

@@ -20,7 +20,8 @@
 //                    window shows and as the window's elapsed time changes,
 //                    then Esc once it has ended), "signal-in-refresh"
 //                    (refresh, and as its progress window shows, SIGTERM to
-//                    the program itself).
+//                    the program itself; told again once the refresh has
+//                    taken the Stop that the signal pressed).
 //   VELKARO_ANSWERS  the answers to the program's boxes, in order, between
 //                    "|": Yes, No, OK, Cancel, or "=text" for an input box.
 //                    A box the list does not answer gets its Escape answer.
@@ -52,6 +53,7 @@
 #include "VisibleWindow.h"
 #include "WindowTitle.h"
 #include "platform/Dialogs.h"
+#include "toolbox/UProgress.h"
 #include "toolbox/UWorking.h"
 #include "ui/PageControl.h"
 #include "ui/SpeedButton.h"
@@ -282,10 +284,31 @@ void Refresh(TFBrowser& window) {
     Close(window);
 }
 
+// Tells once the refresh has taken Stop. The button greys out as it takes the
+// press, so it is told then, not at the window's next refresh.
+class StopTold : public QObject {
+public:
+    explicit StopTold(QPushButton* stop) : QObject(stop) { stop->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::EnabledChange && Progress && Progress->Stopped && !told_) {
+            told_ = true;
+            Say("stop taken");
+        }
+        return false;
+    }
+
+private:
+    bool told_ = false;
+};
+
 // A signal while the refresh runs: once its progress window shows, between
-// two of its steps, as a logout or Ctrl+C comes at any moment.
+// two of its steps, as a logout or Ctrl+C comes at any moment. Told when the
+// refresh has taken the Stop that the signal pressed.
 void SignalInRefresh(TFBrowser& window) {
-    WhenVisible<TFWorking>([](TFWorking&) {
+    WhenVisible<TFWorking>([](TFWorking& progress) {
+        new StopTold(progress.BStop);
         Say("SIGTERM during the refresh");
         ::kill(::getpid(), SIGTERM);
     });

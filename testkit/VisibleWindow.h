@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QApplication>
-#include <QTimer>
 #include <functional>
+
+#include "EventWait.h"
 
 class QTabWidget;
 
@@ -18,15 +19,9 @@ Window* VisibleWindow() {
 // a modal one included, from within its own loop.
 template <typename Window>
 void WhenVisible(std::function<void(Window&)> act) {
-    auto* poll = new QTimer(QCoreApplication::instance());
-    QObject::connect(poll, &QTimer::timeout, [poll, act = std::move(act)] {
-        Window* window = VisibleWindow<Window>();
-        if (!window) return;
-        poll->stop();
-        poll->deleteLater();
-        act(*window);
-    });
-    poll->start(5);
+    WhenReady(
+        QCoreApplication::instance(), [] { return VisibleWindow<Window>() != nullptr; },
+        [act = std::move(act)] { act(*VisibleWindow<Window>()); });
 }
 
 // Whether every page of the browser window's Pages has come in: each tab

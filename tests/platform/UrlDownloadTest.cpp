@@ -1,10 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <vector>
 
 #include "platform/Errors.h"
 #include "platform/UrlDownload.h"
@@ -114,7 +112,8 @@ TEST_F(UrlDownloadTest, FollowsUpToTenRedirects) {
 
 TEST_F(UrlDownloadTest, AServerSlowerThanTheTimeOutFails) {
     downloader_.SetTransferTimeout(250ms);
-    site_.Slow("/slow", 1s, "late");
+    // Within the downloader's own time-out, but far beyond the one set here.
+    site_.Slow("/slow", 30s, "late");
     WriteWholeFile(Target(), "earlier");
 
     EXPECT_EQ(FailureOf(site_.Url("/slow")), "Error downloading URL: " + site_.Url("/slow"));
@@ -126,30 +125,28 @@ TEST_F(UrlDownloadTest, AServerSlowerThanTheTimeOutFails) {
     EXPECT_EQ(ReadWholeFile(Target()), "<html>page</html>");
 }
 
-// A page that is slow to come: the handler runs again and again while the
-// download waits for it, and the page arrives all the same.
+// A page that the site holds back: the handler runs again and again while the
+// download waits for it, and the page arrives once the site lets it go. The
+// handler itself lets it go, at its third call after the request reached the
+// site; a handler that is not called while the download waits leaves the page
+// held until the download's time-out fails it.
 TEST_F(UrlDownloadTest, TheWaitHandlerRunsWhileADownloadWaits) {
-    site_.Slow("/slow", 2500ms, "late");
-    std::vector<std::chrono::steady_clock::time_point> calls;
-    downloader_.SetWaitHandler([&] { calls.push_back(std::chrono::steady_clock::now()); });
+    site_.Hold("/held", "late");
+    int callsWhileHeld = 0;
+    downloader_.SetWaitHandler([&] {
+        if (site_.Requests().empty()) return;  // not yet at the site
+        if (++callsWhileHeld == 3) site_.Release("/held");
+    });
 
-    const auto start = std::chrono::steady_clock::now();
-    downloader_.Download(site_.Url("/slow"), Target());
-    const auto end = std::chrono::steady_clock::now();
+    downloader_.Download(site_.Url("/held"), Target());
     EXPECT_EQ(ReadWholeFile(Target()), "late");
-    ASSERT_FALSE(calls.empty());
-    // Calls come all through the wait, not only at its ends.
-    const auto middle = start + (end - start) / 2;
-    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
-                            [&](auto call) { return call > start + 500ms && call < middle; }));
-    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
-                            [&](auto call) { return call > middle && call < end - 500ms; }));
+    EXPECT_GE(callsWhileHeld, 3);
 }
 
 // An error of the handler ends the download at once and reaches the caller as
 // it was raised; the earlier target stays, and the next download goes well.
 TEST_F(UrlDownloadTest, AnErrorOfTheWaitHandlerEndsTheDownloadAndPassesOn) {
-    site_.Slow("/slow", 2500ms, "late");
+    site_.Hold("/slow", "late");  // not let go while the test runs
     WriteWholeFile(Target(), "earlier");
     struct Interrupted {};
     downloader_.SetWaitHandler([] { throw Interrupted{}; });
@@ -211,14 +208,20 @@ TEST_F(UrlDownloadTest, AFileThatCannotBeWrittenIsADownloadError) {
 }
 
 TEST_F(UrlDownloadTest, KeepsTheConnectionOpenBetweenDownloads) {
-    downloader_.Download(site_.Url("/page.htm"), Target());
-    downloader_.Download(site_.Url("/end"), Target());
-    EXPECT_EQ(site_.Connections(), 1u);
+    // A site that keeps an idle connection open far longer than a busy machine
+    // may take between two downloads; its clients end before it.
+    LocalSite site(std::chrono::minutes(1));
+    site.Serve("/page.htm", "<html>page</html>");
+    site.Serve("/end", "arrived");
+    UrlDownloader downloader;
+    downloader.Download(site.Url("/page.htm"), Target());
+    downloader.Download(site.Url("/end"), Target());
+    EXPECT_EQ(site.Connections(), 1u);
 
     UrlDownloader another;
-    another.Download(site_.Url("/page.htm"), Target());
-    EXPECT_EQ(site_.Connections(), 2u);
-    EXPECT_EQ(site_.Requests().size(), 3u);
+    another.Download(site.Url("/page.htm"), Target());
+    EXPECT_EQ(site.Connections(), 2u);
+    EXPECT_EQ(site.Requests().size(), 3u);
 }
 
 TEST(UrlDownloadTls, ACertificateThatIsNotTrustedIsRefused) {

@@ -1,6 +1,8 @@
 // The harness that runs a copy of a program, tried on a copy of the shell.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -46,20 +48,25 @@ TEST_F(CopiedShell, RunsTheCopyInItsCurrentFolderWithTheEnvironmentGiven) {
 TEST_F(CopiedShell, AProgramThatOutlivesItsPatienceIsKilled) {
     RunOptions options;
     options.patience = std::chrono::milliseconds(300);
-    const ProgramRun run = Run("echo started; exec sleep 30", options);
+    // Only a kill ends it within the test's time.
+    const ProgramRun run = Run("echo started; exec sleep 100", options);
     EXPECT_TRUE(run.timedOut);
     EXPECT_TRUE(run.crashed);
     EXPECT_EQ(run.output, "started\n");
-    EXPECT_LT(run.milliseconds, 10000);
+    EXPECT_GE(run.milliseconds, 300);  // not before its patience ran out
 }
 
-// A process the program started may hold its output open after it ended.
+// A process the program started may hold its output open after it ended: the
+// run ends with the program, and the child, which sleeps far longer than the
+// test takes, is found still running after it.
 TEST_F(CopiedShell, TheProgramsEndEndsTheRunThoughItsChildrenLiveOn) {
-    const ProgramRun run = Run("sleep 5 & echo started");
+    const ProgramRun run = Run("sleep 100 & echo $!");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_FALSE(run.timedOut);
-    EXPECT_EQ(run.output, "started\n");
-    EXPECT_LT(run.milliseconds, 4000);
+    const pid_t child = std::atoi(run.output.c_str());
+    ASSERT_GT(child, 0) << run.output;
+    EXPECT_EQ(kill(child, 0), 0) << "the child has ended";
+    kill(child, SIGKILL);
 }
 
 TEST_F(CopiedShell, AWritePastTheFileSizeLimitFailsAsOnAFullDisk) {

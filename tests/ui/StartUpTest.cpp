@@ -266,15 +266,16 @@ TEST_F(ProgramCopy, ASignalDuringTheFirstStartsQuestionsEndsItWithItsAnswersSave
     EXPECT_FALSE(fs::exists(currentFolder_ / "fbrowser.ini"));
 }
 
-// A site whose followed members' pages answer slowly, as a busy site's do,
-// with empty listings. Each member's Last stands on its first page, so a
-// refresh reads one page of each member, nine new links each.
-class SlowMembersSite {
+// A site of followed members whose pages answer after Delay, as a busy site's
+// do, or, held, only once the test releases them; its listings are empty. Each
+// member's Last stands on its first page, so a refresh reads one page of each
+// member, nine new links each.
+class MembersSite {
 public:
-    explicit SlowMembersSite(std::chrono::milliseconds delay) {
+    explicit MembersSite(std::chrono::milliseconds delay)
+        : page_(ReadWholeFile(VELKARO_FIXTURES "member/arash-page-1.html")) {
         site_.Serve("/", "<html><body>Quandelor</body></html>");
-        const std::string page = ReadWholeFile(VELKARO_FIXTURES "member/arash-page-1.html");
-        for (const char* id : kMembers) site_.Slow(MemberPage(id), delay, page);
+        for (const char* id : kMembers) site_.Slow(MemberPage(id), delay, page_);
         const std::string empty = ReadWholeFile(VELKARO_FIXTURES "listing/no-items.html");
         for (int page = 1; page <= 10; ++page) {
             site_.Serve("/links/recent/all/" + std::to_string(page), empty);
@@ -306,9 +307,12 @@ public:
         return links;
     }
     std::vector<std::string> Requests() const { return site_.Requests(); }
+    void Hold(const std::string& id) { site_.Hold(MemberPage(id), page_); }
+    void Release(const std::string& id) { site_.Release(MemberPage(id)); }
 
 private:
     LocalSite site_;
+    std::string page_;
 };
 
 bool Holds(const std::vector<std::string>& list, const std::string& item) {
@@ -320,8 +324,10 @@ bool Holds(const std::vector<std::string>& list, const std::string& item) {
 // presses Stop: the member being read finishes, no further member and no
 // listing is read, and the program closes and saves what the refresh
 // gathered. The same refresh run whole, in a first start, is the yardstick.
+// In the second, the first member's page is held until the program has taken
+// Stop, so that the signal comes while that member is read.
 TEST_F(ProgramCopy, ASignalDuringARefreshStopsItAndTheProgramSavesWhatItGathered) {
-    const SlowMembersSite site(std::chrono::milliseconds(1000));
+    MembersSite site(std::chrono::milliseconds(1000));
     Install(true);
     std::map<std::string, double> said;  // each line of the script, when it came
     auto run = [&](const std::string& script) {
@@ -331,31 +337,36 @@ TEST_F(ProgramCopy, ASignalDuringARefreshStopsItAndTheProgramSavesWhatItGathered
         RunOptions options;
         options.environment = {{"VELKARO_SCRIPT", script}};
         options.patience = std::chrono::seconds(90);
-        options.onOutputLine = [&](const std::string& line, double ms) { said[line] = ms; };
+        options.onOutputLine = [&](const std::string& line, double ms) {
+            said[line] = ms;
+            if (line == "velkaro-scripted: stop taken") site.Release("arash");
+        };
         return copy_.Run(options);
     };
 
     const ProgramRun whole = run("refresh");
     ASSERT_EQ(whole.exitCode, 0) << whole.errors;
     const std::vector<std::string> wholeRequests = site.Requests();
-    for (const char* id : SlowMembersSite::kMembers)
-        EXPECT_TRUE(Holds(wholeRequests, SlowMembersSite::MemberPage(id))) << id;
+    for (const char* id : MembersSite::kMembers)
+        EXPECT_TRUE(Holds(wholeRequests, MembersSite::MemberPage(id))) << id;
     EXPECT_TRUE(Holds(wholeRequests, "/links/popular/recent/all/all/10"));
     const double refreshTime = said["velkaro-scripted: refresh ended, window open"] -
                                said["velkaro-scripted: click BRefresh"];
 
+    site.Hold("arash");
     const ProgramRun stopped = run("signal-in-refresh");
     EXPECT_FALSE(stopped.crashed);
     EXPECT_EQ(stopped.exitCode, 0) << stopped.errors;
     EXPECT_NE(stopped.output.find("velkaro-scripted: click BRefresh\n"
                                   "velkaro-scripted: SIGTERM during the refresh\n"
+                                  "velkaro-scripted: stop taken\n"
                                   "velkaro-scripted: refresh ended, window closed\n"),
               std::string::npos)
         << stopped.output;
     std::vector<std::string> requests = site.Requests();
     requests.erase(requests.begin(), requests.begin() + static_cast<long>(wholeRequests.size()));
-    EXPECT_TRUE(Holds(requests, SlowMembersSite::MemberPage("arash")));
-    EXPECT_FALSE(Holds(requests, SlowMembersSite::MemberPage("mina")));
+    EXPECT_TRUE(Holds(requests, MembersSite::MemberPage("arash")));
+    EXPECT_FALSE(Holds(requests, MembersSite::MemberPage("mina")));
     EXPECT_FALSE(Holds(requests, "/links/recent/all/1"));
     // The first member's new links, saved as every end of the program saves.
     const std::vector<std::string> gathered = site.NewLinks();
@@ -365,10 +376,14 @@ TEST_F(ProgramCopy, ASignalDuringARefreshStopsItAndTheProgramSavesWhatItGathered
     for (const std::string& link : gathered) history += link + "\r\n";
     EXPECT_EQ(ReadWholeFile(currentFolder_ / "links.txt"), history);
 
+    // The program's end is timed from the release of the held page: nothing of
+    // the hold is counted in it. The time it took to take Stop is its own.
+    const double signalled = said["velkaro-scripted: SIGTERM during the refresh"];
+    const double taken = said["velkaro-scripted: stop taken"];
     std::printf(
-        "The program ended %.1f s after the signal; the whole refresh takes %.1f s.\n",
-        (stopped.milliseconds - said["velkaro-scripted: SIGTERM during the refresh"]) / 1000,
-        refreshTime / 1000);
+        "The program took Stop %.1f s after the signal and ended %.1f s after that, when the "
+        "page being read was let come; the whole refresh takes %.1f s.\n",
+        (taken - signalled) / 1000, (stopped.milliseconds - taken) / 1000, refreshTime / 1000);
 }
 
 // The program's own start gives the browser window the application's title,
@@ -534,7 +549,9 @@ std::size_t Place(const std::vector<std::string>& stacking, const std::string& w
 TEST_F(ProgramCopy, TheProgressWindowStaysUnderAnotherProgramsWindowOpenedOverIt) {
     const VirtualDisplay x;
     ASSERT_FALSE(x.Name().empty());
-    const SlowMembersSite site(std::chrono::milliseconds(1500));
+    // The first member's page is held until the test has looked at the windows.
+    MembersSite site(std::chrono::milliseconds(0));
+    site.Hold("arash");
     Install(true);
     WriteWholeFile(programFolder_ / "Info.ini", site.Settings());
 
@@ -542,7 +559,9 @@ TEST_F(ProgramCopy, TheProgressWindowStaysUnderAnotherProgramsWindowOpenedOverIt
     RunOn(x, other);
     std::string browser, progress, transientFor, otherWindow, progressState, transientHint;
     std::vector<std::string> stacking;
-    int lookAt = -1;  // the elapsed second of the progress window at which to look
+    // The elapsed time, in whole seconds, shown by the progress window at the
+    // refresh at which to look.
+    int lookAt = -1;
     auto after = [](const std::string& line, const std::string& head) {
         return line.starts_with(head) ? line.substr(head.size()) : std::string();
     };
@@ -550,7 +569,7 @@ TEST_F(ProgramCopy, TheProgressWindowStaysUnderAnotherProgramsWindowOpenedOverIt
     options.environment = x.ProgramEnvironment();
     options.environment["VELKARO_SCRIPT"] = "refresh";
     options.patience = std::chrono::seconds(90);
-    options.onOutputLine = [&](const std::string& line, double) {
+    options.onOutputLine = [&](const std::string& line, double ms) {
         if (const std::string id = after(line, "velkaro-scripted: browser window "); !id.empty()) {
             browser = id;
         } else if (const std::string shown = after(line, "velkaro-scripted: progress window ");
@@ -558,7 +577,7 @@ TEST_F(ProgramCopy, TheProgressWindowStaysUnderAnotherProgramsWindowOpenedOverIt
             std::istringstream words(shown);  // "<id> shows, transient for <id>"
             std::string word;
             words >> progress >> word >> word >> word >> transientFor;
-            const auto opened = std::chrono::steady_clock::now();
+            const auto heard = std::chrono::steady_clock::now();
             other.start("xmessage", {"-name", "velkaro-other", "-geometry", "1280x1024+0+0",
                                      "Another program"});
             std::string info;
@@ -569,10 +588,15 @@ TEST_F(ProgramCopy, TheProgressWindowStaysUnderAnotherProgramsWindowOpenedOverIt
             std::istringstream(after(info.substr(std::min(info.find("Window id: "), info.size())),
                                      "Window id: ")) >>
                 otherWindow;
-            // Three refreshes of the progress window at least, half a second
-            // apart, after the other window came over it.
-            const std::chrono::duration<double> opening = std::chrono::steady_clock::now() - opened;
-            lookAt = static_cast<int>(std::ceil(opening.count())) + 2;
+            // The other window shows by Viewable seconds after the program's
+            // start, and the progress window's time counts from a later start:
+            // a refresh that shows Viewable + 0.5 s or more (the time is
+            // rounded) comes after the other window, and two seconds more
+            // leave room for several refreshes under it.
+            const double viewable =
+                ms / 1000 +
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - heard).count();
+            lookAt = static_cast<int>(std::ceil(viewable + 0.5)) + 2;
         } else if (const std::string elapsed =
                        after(line, "velkaro-scripted: progress Elapsed time: ");
                    !elapsed.empty() && lookAt >= 0 && stacking.empty() &&
@@ -581,6 +605,7 @@ TEST_F(ProgramCopy, TheProgressWindowStaysUnderAnotherProgramsWindowOpenedOverIt
             progressState = AskX(x, "xwininfo", {"-id", QString::fromStdString(progress)});
             transientHint =
                 AskX(x, "xprop", {"-id", QString::fromStdString(progress), "WM_TRANSIENT_FOR"});
+            site.Release("arash");
         }
     };
     const ProgramRun run = copy_.Run(options);

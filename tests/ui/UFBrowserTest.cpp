@@ -15,7 +15,6 @@
 #include <QToolButton>
 #include <QWebEnginePage>
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -112,15 +111,23 @@ protected:
         member->ID = id;
         for (int n : items) member->Links.Add(Item(n));
     }
-    // A member whose first page of submitted links is the fixture member/Fixture,
-    // answered after Delay.
+    // How the site answers a page: at once, or held until the test releases it
+    // (site_.Release), so that a download waits for it as long as the test needs.
+    enum class Answer { AtOnce, Held };
+    static std::string MemberPage(const std::string& id) {
+        return "/users/" + id + "/links/submitted?page=1";
+    }
+    // A member whose first page of submitted links is the fixture member/Fixture.
     MUser& FollowOnSite(const char* id, const std::string& fixture, const std::string& last,
-                        std::chrono::milliseconds delay = std::chrono::milliseconds(0)) {
+                        Answer answer = Answer::AtOnce) {
         MUser& member = *engine_.Users->Add();
         member.ID = id;
         member.Last = last;
-        site_.Slow("/users/" + std::string(id) + "/links/submitted?page=1", delay,
-                   ReadWholeFile(VELKARO_FIXTURES "member/" + fixture));
+        const std::string page = ReadWholeFile(VELKARO_FIXTURES "member/" + fixture);
+        if (answer == Answer::Held)
+            site_.Hold(MemberPage(id), page);
+        else
+            site_.Serve(MemberPage(id), page);
         return member;
     }
     // Every page of both listings, without links.
@@ -458,8 +465,8 @@ TEST_F(BrowserWindow, AWheelTurnedOverTheTabsLeavesNoPage) {
 // The member's page 1 holds 60020 down to 60001; its last refresh stopped at 60011.
 TEST_F(BrowserWindow, RefreshGathersNewLinksAndRefillsThePagesFromPage1) {
     AddSiteLinks(50001, 50005);
-    // Slow enough for the progress window to take input while the page comes.
-    FollowOnSite("arash", "arash-page-1.html", "", std::chrono::milliseconds(1000));
+    // Held until the test has looked at the window while the progress window shows.
+    FollowOnSite("arash", "arash-page-1.html", "", Answer::Held);
     const std::string last = site_.BaseUrl() + "permlink/2009/4/26/60011";
     engine_.Users->GetUser(1)->Last = last;
     ServeEmptyListings();
@@ -472,6 +479,7 @@ TEST_F(BrowserWindow, RefreshGathersNewLinksAndRefillsThePagesFromPage1) {
         for (QWidget* control : {static_cast<QWidget*>(window.BRefresh), window.Pages[0]})
             disabledDuringRefresh.push_back(!control->isEnabled());
         disabledDuringRefresh.push_back(!window.TimerSave->isActive());
+        site_.Release(MemberPage("arash"));
     });
     const std::size_t lines = log_.Lines().size();
 
@@ -497,14 +505,19 @@ TEST_F(BrowserWindow, RefreshGathersNewLinksAndRefillsThePagesFromPage1) {
 
 // The progress window's Stop button takes the user's click while the browser
 // window, which is modal, is open: the refresh ends after the first member.
+// The first member's page is held until the press has been taken.
 TEST_F(BrowserWindow, StopEndsARefreshStartedFromTheModalWindow) {
-    // Slow enough for the progress window to take input while the page comes.
     FollowOnSite("arash", "arash-page-1.html", site_.BaseUrl() + "permlink/2009/4/26/60011",
-                 std::chrono::milliseconds(1000));
+                 Answer::Held);
     FollowOnSite("mina", "no-links.html", "");
     ServeEmptyListings();
     // The user presses Stop as soon as the progress window shows.
-    WhenVisible<TFWorking>([](TFWorking& progress) { QueueClick(progress.BStop); });
+    WhenVisible<TFWorking>([this](TFWorking& progress) {
+        QueueClick(progress.BStop);
+        WhenReady(
+            &progress, [this] { return progress_.Stopped; },
+            [this] { site_.Release(MemberPage("arash")); });
+    });
     bool refreshed = false;
     OnTheModalWindow([&](TFBrowser& window) {
         EXPECT_TRUE(WaitUntil([&] { return AllPagesDone(*window.ThePages); }));
@@ -569,12 +582,13 @@ class BrowserWindowClosedDuringARefresh : public BrowserWindow,
 
 // A refresh on a slow site can take minutes. Closed meanwhile, the window stays
 // on screen until the refresh is over, then closes; the save that follows, as
-// at every end of the program, holds every link the refresh found.
+// at every end of the program, holds every link the refresh found. The first
+// listing page is held until the window has been asked to close.
 TEST_P(BrowserWindowClosedDuringARefresh, StaysUntilTheRefreshEndsAndNothingIsLost) {
     FollowOnSite("arash", "arash-page-1.html", site_.BaseUrl() + "permlink/2009/4/26/60011");
     ServeEmptyListings();
-    site_.Slow("/links/recent/all/1", std::chrono::milliseconds(1500),
-               ReadWholeFile(VELKARO_FIXTURES "listing/sites-recent-1.html"));
+    const std::string listing = "/links/recent/all/1";
+    site_.Hold(listing, ReadWholeFile(VELKARO_FIXTURES "listing/sites-recent-1.html"));
     engine_.Sites.Add("blog.invalid");
     engine_.DataDir = temp_.Path();
 
@@ -584,6 +598,7 @@ TEST_P(BrowserWindowClosedDuringARefresh, StaysUntilTheRefreshEndsAndNothingIsLo
         if (type == QEvent::Hide) seen.push_back("refresh over");
     });
     // The user closes the window as soon as the progress window shows.
+    QObject steps;
     WhenVisible<TFWorking>([&](TFWorking&) {
         auto* window = qobject_cast<TFBrowser*>(QApplication::activeModalWidget());
         if (!window) return;
@@ -592,6 +607,8 @@ TEST_P(BrowserWindowClosedDuringARefresh, StaysUntilTheRefreshEndsAndNothingIsLo
             if (type == QEvent::Hide) seen.push_back("window hidden");
         });
         GetParam()(window);
+        WhenReady(
+            &steps, [&] { return !seen.empty(); }, [&] { site_.Release(listing); });
     });
     OnTheModalWindow([&](TFBrowser& window) {
         EXPECT_TRUE(WaitUntil([&] { return AllPagesDone(*window.ThePages); }));
@@ -638,15 +655,15 @@ Texts PageSwitches(const Texts& lines, std::size_t from) {
     return switches;
 }
 
-// Arash's page 1 takes four seconds to come. While its download waits, the
+// Arash's page 1 is held while the test acts. While its download waits, the
 // progress window paints, a press of Stop is taken at once (the refresh then
 // ends after Arash, as Stop reads), and a click on a tab is dropped: no page
-// is left, no link read, neither then nor after the refresh.
+// is left, no link read, neither then nor after the refresh. The page comes
+// once the press has been taken and the window has painted.
 TEST_F(BrowserWindow, WhileADownloadWaitsTheProgressWindowPaintsAndTakesStop) {
-    using namespace std::chrono_literals;
-    const std::string arashPage = "/users/arash/links/submitted?page=1";
+    const std::string arashPage = MemberPage("arash");
     FollowOnSite("arash", "arash-page-1.html", site_.BaseUrl() + "permlink/2009/4/26/60011",
-                 4000ms);
+                 Answer::Held);
     FollowOnSite("mina", "no-links.html", "");
     ServeEmptyListings();
     AddSiteLinks(50001, 50005);
@@ -654,39 +671,37 @@ TEST_F(BrowserWindow, WhileADownloadWaitsTheProgressWindowPaintsAndTakesStop) {
     const std::size_t lines = log_.Lines().size();
 
     struct {
-        bool asked = false;
-        bool stopped = false;
-        bool pageRead = false;
-        int paints = 0;
+        bool taken = false;  // Stop, with the window painted, while the download waited
         std::string elapsed;
         bool stopVisible = false;
     } whileWaiting;
-    int paints = 0;
+    int paints = 0;  // of the elapsed time, since the download began to wait
     std::unique_ptr<EventWatch> painted;
+    QObject steps;
     WhenVisible<TFWorking>([&](TFWorking& progress) {
-        painted = std::make_unique<EventWatch>(progress.LElapsed, [&paints](QEvent::Type type) {
-            if (type == QEvent::Paint) ++paints;
+        painted = std::make_unique<EventWatch>(progress.LElapsed, [&](QEvent::Type type) {
+            if (type == QEvent::Paint && Asked(arashPage)) ++paints;
         });
-        QTimer::singleShot(1000, &progress, [&] {
-            QueueClick(progress.BStop);
-            QueueClickOnTab(window, 3);
-        });
-        QTimer::singleShot(2000, &progress, [&] {
-            whileWaiting.asked = Asked(arashPage);
-            whileWaiting.stopped = progress_.Stopped;
-            whileWaiting.pageRead = Logged("Starting parsing");
-            whileWaiting.paints = paints;
-            whileWaiting.elapsed = progress.LElapsed->text().toStdString();
-            whileWaiting.stopVisible =
-                progress.BStop->isVisible() && progress.rect().contains(progress.BStop->geometry());
-        });
+        // The click on the tab comes first: by the time Stop is seen taken, so was it.
+        WhenReady(
+            &steps, [&] { return Asked(arashPage); },
+            [&, shown = &progress] {
+                QueueClickOnTab(window, 3);
+                QueueClick(shown->BStop);
+            });
+        WhenReady(
+            &steps, [&] { return progress_.Stopped && paints >= 1; },
+            [&, shown = &progress] {
+                whileWaiting.taken = true;
+                whileWaiting.elapsed = shown->LElapsed->text().toStdString();
+                whileWaiting.stopVisible =
+                    shown->BStop->isVisible() && shown->rect().contains(shown->BStop->geometry());
+                site_.Release(arashPage);
+            });
     });
 
     Click(window.BRefresh);
-    EXPECT_TRUE(whileWaiting.asked);
-    EXPECT_TRUE(whileWaiting.stopped);
-    EXPECT_FALSE(whileWaiting.pageRead);  // the download still waited
-    EXPECT_GE(whileWaiting.paints, 1);
+    EXPECT_TRUE(whileWaiting.taken) << "Stop " << progress_.Stopped << ", paints " << paints;
     EXPECT_TRUE(whileWaiting.elapsed.starts_with("Elapsed time: ")) << whileWaiting.elapsed;
     EXPECT_TRUE(whileWaiting.stopVisible);
     // Stop read after Arash: his page was read whole, Mina's and the listings not.
