@@ -31,6 +31,15 @@ void Guarded(Handler&& handler) noexcept {
     }
 }
 
+// Connects Signal of Sender to Handler, an operation of Receiver that takes
+// no argument, run inside Guarded: the way a window binds its event handlers.
+template <typename Sender, typename Signal, typename Receiver>
+void ConnectGuarded(Sender* sender, Signal signal, Receiver* receiver,
+                    void (Receiver::*handler)()) {
+    QObject::connect(sender, signal, receiver,
+                     [receiver, handler] { Guarded([&] { (receiver->*handler)(); }); });
+}
+
 // Reports an error that ends the program: always on standard error, and in an
 // error message box when the program has a display to show it on.
 void ShowFatalError(const std::exception& error) noexcept;

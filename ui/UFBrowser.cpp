@@ -148,8 +148,7 @@ void TFBrowser::CreatePanel() {
 // Handlers that Qt calls never let an error through Qt's own code.
 void TFBrowser::ConnectHandlers() {
     auto bind = [this](TSpeedButton* button, void (TFBrowser::*handler)()) {
-        connect(button, &QToolButton::clicked, this,
-                [this, handler] { Guarded([&] { (this->*handler)(); }); });
+        ConnectGuarded(button, &QToolButton::clicked, this, handler);
     };
     bind(BNext, &TFBrowser::BNextClick);
     bind(BOpen, &TFBrowser::BOpenClick);
@@ -165,11 +164,9 @@ void TFBrowser::ConnectHandlers() {
     bind(BDelete, &TFBrowser::BDeleteClick);
     bind(BSetting, &TFBrowser::BSettingClick);
     bind(BAbout, &TFBrowser::BAboutClick);
-    connect(ThePages, &TPageControl::Changing, this,
-            [this] { Guarded([this] { ThePagesChanging(); }); });
-    connect(ThePages, &TPageControl::Change, this,
-            [this] { Guarded([this] { ThePagesChange(); }); });
-    connect(TimerSave, &QTimer::timeout, this, [this] { Guarded([this] { TimerSaveTimer(); }); });
+    ConnectGuarded(ThePages, &TPageControl::Changing, this, &TFBrowser::ThePagesChanging);
+    ConnectGuarded(ThePages, &TPageControl::Change, this, &TFBrowser::ThePagesChange);
+    ConnectGuarded(TimerSave, &QTimer::timeout, this, &TFBrowser::TimerSaveTimer);
     // Key preview: the window sees the keys pressed in any of its controls,
     // the web pages included, before they do.
     qApp->installEventFilter(this);

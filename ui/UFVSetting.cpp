@@ -114,7 +114,7 @@ QToolButton* TFVSetting::AddToolButton(QToolBar* bar, const char* name, const ch
 // reported, and the dialog stays open.
 void TFVSetting::ConnectHandlers() {
     auto bind = [this](auto* control, auto signal, void (TFVSetting::*handler)()) {
-        connect(control, signal, this, [this, handler] { Guarded([&] { (this->*handler)(); }); });
+        ConnectGuarded(control, signal, this, handler);
     };
     bind(Button1, &QPushButton::clicked, &TFVSetting::Button1Click);
     bind(Button2, &QPushButton::clicked, &TFVSetting::Button2Click);
