@@ -1,14 +1,13 @@
 // The engine's refresh: every followed member, then the trusted sites' links
 // on the site's recent and popular listings.
 #include <algorithm>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "MemberPageScan.h"
 #include "UQuandelorLinks.h"
 #include "UVelkaro.h"
 #include "platform/Dialogs.h"
+#include "platform/FileOrFolder.h"
 #include "platform/IntConvert.h"
 #include "toolbox/ULog.h"
 #include "toolbox/UProgress.h"
@@ -34,14 +33,6 @@ public:
         CurrentDialogs().Beep();
     }
 };
-
-// Name in the current folder, named with its folder, so that an error in
-// writing it says where it was to go; Name alone when the folder cannot be told.
-std::string InCurrentFolder(const char* name) {
-    std::error_code error;
-    const std::string path = std::filesystem::absolute(name, error).string();
-    return error ? name : path;
-}
 
 }  // namespace
 
@@ -117,5 +108,6 @@ void MVelkaro::RefreshSites() {
     SiteLinks.AddStrings(kept);
 
     RemoveRepeated(rejected);
-    rejected.SaveToFile(InCurrentFolder("rejected.txt"));
+    // Named with its folder, so that an error in writing it says where it was to go.
+    rejected.SaveToFile(FullPath("rejected.txt"));
 }

@@ -1,7 +1,6 @@
 #include "UIni.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <utility>
 
 #include "Utools.h"
@@ -76,9 +75,7 @@ void Mini::ParseLines(Lines& lines) {
 void Mini::LoadFromFile(const std::string& fileName) {
     Clear();
     if (!IsFileNotFolder(fileName)) return;
-    std::error_code error;
-    source_ = std::filesystem::absolute(fileName, error).string();
-    if (error) source_ = fileName;
+    source_ = FullPath(fileName);
     // Line by line, so that a large file is never held twice in memory.
     TextFileReader file(fileName);
     ParseLines(file);
