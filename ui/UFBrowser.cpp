@@ -278,17 +278,17 @@ void TFBrowser::UpdatePage(int n, int action) {
         Log->AddFmt("Bad index (%d)", {n}, 1);
         return;
     }
-    if (action == 1) {
+    if (action == LoadPage) {
         Browsers.at(static_cast<std::size_t>(n - 1))->Navigate(PageURLs[n - 1]);  // page n, from 1
         SetPageCaption(n, "Loading...");
-    } else if (action == 2) {
+    } else if (action == MarkPageDone) {
         SetPageCaption(n, "Done.");
     }
 }
 
 void TFBrowser::FillPages() {
     Ring.Fill(*Engine);
-    for (int n = 1; n <= PageCount; ++n) UpdatePage(n, 1);
+    for (int n = 1; n <= PageCount; ++n) UpdatePage(n, LoadPage);
     // From code: no page is left, so the link of the page active before stays pending.
     ThePages->SetActivePageIndex(0);  // tabs count from 0: Page1
     FocusActivePage();
@@ -308,7 +308,7 @@ void TFBrowser::WebBrowserDocumentComplete(QObject* sender) {
     Log->AddFmt("%s done.", {name}, 2);
     std::string number;
     if (CutPrefix("WebBrowser", name, number))
-        UpdatePage(StrToInt(number), 2);  // WebBrowserN shows page N, from 1
+        UpdatePage(StrToInt(number), MarkPageDone);  // WebBrowserN shows page N, from 1
     else
         Log->Add("> I don't know what to do with this!", 2);
 }
@@ -320,7 +320,7 @@ void TFBrowser::ThePagesChanging() {
     const int page = ThePages->ActivePageIndex() + 1;  // tabs count from 0, pages from 1
     // "1th", "2th", "3th" as users' logs have always had them.
     Log->AddFmt("Moving away from %dth page", {page}, 2);
-    UpdatePage(Ring.Leave(*Engine, page), 1);
+    UpdatePage(Ring.Leave(*Engine, page), LoadPage);
     UpdateInfo();
 }
 
@@ -340,7 +340,9 @@ void TFBrowser::BNextClick() {
 }
 
 void TFBrowser::BOpenClick() {
-    ShellOpen(PageURLs[ThePages->ActivePageIndex()]);  // tab i, from 0, shows PageURLs[i]
+    // What the page shows: a page chosen again before the ring has loaded its
+    // new link still shows the one it showed before.
+    ShellOpen(Ring.Shown(ThePages->ActivePageIndex() + 1));  // tabs count from 0, pages from 1
 }
 
 void TFBrowser::UpdateInfo() {

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -434,6 +435,71 @@ TEST_F(BrowserWindow, ATabChosenByTheUserLeavesThePageAndShowsTheChosenOne) {
     EXPECT_EQ(window.PageURLs[0], Item(60003));
     EXPECT_EQ(Info(), "12 links remaining");
     EXPECT_TRUE(WaitUntil([&] { return AllPagesDone(*window.ThePages); }));
+}
+
+// A reader goes back to a page left a moment ago, by a click on its tab or by
+// Ctrl+Shift+Tab from the page, as after one Next too many: the page shows the
+// story read there, Open hands that story on, and leaving the page again takes
+// nothing out of the lists. Walked on to the end, every link is shown before it
+// leaves the lists, the count falls only when a page that showed an unread
+// link is left, and it reaches 0.
+TEST_F(BrowserWindow, GoingBackToATabShowsItsStoryAgainAndLosesNoLink) {
+    AddSiteLinks(60001, 60020);
+    TFBrowser& window = Open();
+    window.activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &window; }));
+    std::set<std::string> seen{Location(1)};
+    std::set<std::string> read;
+    // Act leaves the active page for another; every page is done after it.
+    const auto leave = [&](const std::string& how, const std::function<void()>& act) {
+        SCOPED_TRACE(how + " from page " + std::to_string(Active()));
+        const std::string shown = Location(Active());
+        const bool unread = shown != Home() && !read.contains(shown);
+        const int pending = engine_.SiteLinks.Count();
+        const int from = Active();
+        act();
+        ASSERT_TRUE(WaitUntil([&] { return Active() != from && AllPagesDone(*window.ThePages); }));
+        read.insert(shown);
+        seen.insert(Location(Active()));
+        EXPECT_EQ(engine_.SiteLinks.Count(), unread ? pending - 1 : pending) << shown;
+        EXPECT_EQ(Info(), std::to_string(engine_.SiteLinks.Count()) + " links remaining");
+        for (int n = 60001; n <= 60020; ++n) {
+            const bool pendingStill = engine_.SiteLinks.IndexOf(Item(n)) >= 0;
+            EXPECT_TRUE(pendingStill || seen.contains(Item(n))) << n << " taken unseen";
+        }
+    };
+    const auto next = [&] { leave("Next", [&] { QueueClick(window.BNext); }); };
+    const auto clickTab = [&](int n) {
+        leave("a click on tab " + std::to_string(n), [&] {
+            QueueClickAt(window.ThePages->tabBar(),
+                         window.ThePages->tabBar()->tabRect(n - 1).center());
+        });
+    };
+    const auto previousTab = [&] {
+        leave("Ctrl+Shift+Tab",
+              [&] { QueueKey(&window, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier); });
+    };
+
+    next();
+    next();
+    clickTab(1);
+    ASSERT_EQ(Location(1), Item(60020));
+    {
+        FakeOpener opener;
+        QueueClick(window.BOpen);
+        QApplication::processEvents();
+        EXPECT_EQ(opener.WaitForRecord(), Item(60020) + "\n");  // what the page shows
+    }
+    next();
+    next();
+    next();  // page 4: unread
+    previousTab();
+    EXPECT_EQ(Active(), 3);
+    EXPECT_EQ(Location(3), Item(60018));
+    for (int step = 0; step < 40 && engine_.SiteLinks.Count() > 0; ++step) next();
+
+    EXPECT_EQ(Info(), "0 links remaining");
+    for (int n = 60001; n <= 60020; ++n) EXPECT_TRUE(seen.contains(Item(n))) << n << " never shown";
 }
 
 // The pages sit right under the tabs: a wheel turned over the tabs while
