@@ -22,6 +22,8 @@
 #include "platform/IntConvert.h"
 #include "platform/WebBrowser.h"
 #include "toolbox/ULog.h"
+#include "toolbox/UProgress.h"
+#include "toolbox/UWorking.h"
 #include "toolbox/Utools.h"
 #include "ui/FormStyle.h"
 #include "ui/PageControl.h"
@@ -208,9 +210,13 @@ void TFBrowser::showEvent(QShowEvent* event) {
 // modal loop is left only once it returns. Hidden at once, the window would
 // leave the user with the lone progress window for as long as the downloads
 // take, as if the program had crashed; it stays, its controls switched off.
+// The close presses Stop, which greys out at once: the user sees the close
+// taken, and the refresh ends at its next check, with what it has gathered,
+// rather than after every member and listing page.
 void TFBrowser::closeEvent(QCloseEvent* event) {
     if (refreshing_) {
         closeAfterRefresh_ = true;
+        Progress->Window()->BStopClick();
         event->ignore();
         return;
     }

@@ -646,16 +646,17 @@ namespace {
 class BrowserWindowClosedDuringARefresh : public BrowserWindow,
                                           public ::testing::WithParamInterface<CloseWay> {};
 
-// A refresh on a slow site can take minutes. Closed meanwhile, the window stays
-// on screen until the refresh is over, then closes; the save that follows, as
-// at every end of the program, holds every link the refresh found. The first
-// listing page is held until the window has been asked to close.
-TEST_P(BrowserWindowClosedDuringARefresh, StaysUntilTheRefreshEndsAndNothingIsLost) {
-    FollowOnSite("arash", "arash-page-1.html", site_.BaseUrl() + "permlink/2009/4/26/60011");
+// A refresh on a slow site can take minutes. Closed meanwhile, the window
+// presses Stop, which greys out at once, and stays on screen until the refresh
+// has stopped, then closes; the save that follows, as at every end of the
+// program, holds every link the refresh found. Arash's page is held until the
+// window has been asked to close: the refresh then ends after Arash, asking
+// neither Mina's page nor the listings.
+TEST_P(BrowserWindowClosedDuringARefresh, PressesStopAndClosesOnceTheRefreshHasStopped) {
+    FollowOnSite("arash", "arash-page-1.html", site_.BaseUrl() + "permlink/2009/4/26/60011",
+                 Answer::Held);
+    FollowOnSite("mina", "no-links.html", "");
     ServeEmptyListings();
-    const std::string listing = "/links/recent/all/1";
-    site_.Hold(listing, ReadWholeFile(VELKARO_FIXTURES "listing/sites-recent-1.html"));
-    engine_.Sites.Add("blog.invalid");
     engine_.DataDir = temp_.Path();
 
     std::vector<std::string> seen;
@@ -663,9 +664,10 @@ TEST_P(BrowserWindowClosedDuringARefresh, StaysUntilTheRefreshEndsAndNothingIsLo
     EventWatch progressWatch(progress_.Window(), [&](QEvent::Type type) {
         if (type == QEvent::Hide) seen.push_back("refresh over");
     });
+    bool stopGreyedAtTheClose = false;
     // The user closes the window as soon as the progress window shows.
     QObject steps;
-    WhenVisible<TFWorking>([&](TFWorking&) {
+    WhenVisible<TFWorking>([&](TFWorking& progress) {
         auto* window = qobject_cast<TFBrowser*>(QApplication::activeModalWidget());
         if (!window) return;
         windowWatch = std::make_unique<EventWatch>(window, [&seen](QEvent::Type type) {
@@ -674,30 +676,30 @@ TEST_P(BrowserWindowClosedDuringARefresh, StaysUntilTheRefreshEndsAndNothingIsLo
         });
         GetParam()(window);
         WhenReady(
-            &steps, [&] { return !seen.empty(); }, [&] { site_.Release(listing); });
+            &steps, [&] { return !seen.empty(); },
+            [&] {
+                stopGreyedAtTheClose = progress_.Stopped && !progress.BStop->isEnabled();
+                site_.Release(MemberPage("arash"));
+            });
     });
     OnTheModalWindow([&](TFBrowser& window) {
         EXPECT_TRUE(WaitUntil([&] { return AllPagesDone(*window.ThePages); }));
         QueueClick(window.BRefresh);
     });
     engine_.ShowBrowser();
+    EXPECT_TRUE(stopGreyedAtTheClose);
     // Closed during the refresh, the window stayed until the refresh was over.
     EXPECT_EQ(seen, (Texts{"close", "refresh over", "close", "window hidden"}));
+    EXPECT_FALSE(Asked(MemberPage("mina")));
+    EXPECT_FALSE(Asked("/links/recent/all/1"));
 
     engine_.Save();  // as the program does once the window has closed
-    const auto permalink = [&](int day, int n) {
-        return site_.BaseUrl() + "permlink/2009/4/" + std::to_string(day) + "/" + std::to_string(n);
-    };
     const std::string history = ReadWholeFile("links.txt");
     const std::string settings = ReadWholeFile(temp_ / InfoFileName);
     for (int n = 60012; n <= 60020; ++n) {
         const std::string number = std::to_string(n);
         EXPECT_NE(history.find("/" + number + "\r\n"), std::string::npos) << n;
         EXPECT_NE(settings.find("/" + number + "\r\n"), std::string::npos) << n;
-    }
-    for (const std::string& link : {permalink(6, 70101), permalink(5, 70103)}) {
-        EXPECT_NE(history.find(link + "\r\n"), std::string::npos) << link;
-        EXPECT_NE(settings.find(link + "\r\n"), std::string::npos) << link;
     }
 }
 
