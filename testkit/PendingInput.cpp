@@ -27,14 +27,14 @@ void QueueWheelAt(QWidget* widget, const QPoint& point, int notches) {
         widget->mapToGlobal(point), QPoint(), QPoint(0, notches * kNotch));
 }
 
-void QueueKey(QWidget* widget, int key) {
+void QueueKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers) {
     QWindow* window = widget->window()->windowHandle();
     const QString text = key == Qt::Key_Escape  ? QString(QChar(27))
                          : key == Qt::Key_Space ? QStringLiteral(" ")
                                                 : QString();
     for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
         QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
-            window, type, key, Qt::NoModifier, text);
+            window, type, key, modifiers, text);
 }
 
 void QueueCloseRequest(QWidget* widget) {

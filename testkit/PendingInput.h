@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Qt>
+
 class QPoint;
 class QWidget;
 
@@ -11,9 +13,10 @@ void QueueClickAt(QWidget* widget, const QPoint& point);
 // Queues a turn of the mouse wheel by Notches steps at Point, in Widget's own
 // coordinates: away from the user when Notches > 0, towards the user when < 0.
 void QueueWheelAt(QWidget* widget, const QPoint& point, int notches);
-// Queues a press and release of Key (no modifiers) to the window of Widget,
-// whose focus widget receives it once the application processes user input.
-void QueueKey(QWidget* widget, int key);
+// Queues a press and release of Key, with Modifiers held, to the window of
+// Widget, whose focus widget receives it once the application processes user
+// input.
+void QueueKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Queues the window system's request to close the window of Widget, as its
 // close box sends it.
 void QueueCloseRequest(QWidget* widget);

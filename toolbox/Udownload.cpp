@@ -98,12 +98,22 @@ int Mdownload::DownloadToTemp(const std::string& url) {
     return Download(url, TempHtmlFile);
 }
 
+namespace {
+
+// Given no class name, LoadObjectIni reads no file (the store comes back
+// empty) and SaveForAndFree writes none (it only frees the store).
+constexpr const char* kNoFile = nullptr;
+
+}  // namespace
+
+// "Mdownload.ini" is read, and nothing of it is kept.
 void Mdownload::Load() {
     Log->Add(">Download.Load", 2);
-    Mini::SaveForAndFree(LoadObjectIni(ClassName), nullptr);
+    Mini::SaveForAndFree(LoadObjectIni(ClassName), kNoFile);
 }
 
+// "Mdownload.ini" is written empty.
 void Mdownload::Save() {
     Log->Add(">Download.Save", 2);
-    Mini::SaveForAndFree(LoadObjectIni(nullptr), ClassName);
+    Mini::SaveForAndFree(LoadObjectIni(kNoFile), ClassName);
 }

@@ -187,7 +187,7 @@ int Read(MVelkaro& engine, const std::vector<std::string>& arguments) {
     ring.Fill(engine);
     int page = 1;  // pages count from 1, their addresses from 0
     for (int k = 0; k < departures; ++k) {
-        const std::string left = ring.PageURLs[page - 1];
+        const std::string left = ring.Shown(page);
         ring.Leave(engine, page);
         std::printf("%s\n", left.c_str());
         page = page % ring.PageCount + 1;  // after the last page, page 1

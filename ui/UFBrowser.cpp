@@ -22,6 +22,8 @@
 #include "platform/IntConvert.h"
 #include "platform/WebBrowser.h"
 #include "toolbox/ULog.h"
+#include "toolbox/UProgress.h"
+#include "toolbox/UWorking.h"
 #include "toolbox/Utools.h"
 #include "ui/FormStyle.h"
 #include "ui/PageControl.h"
@@ -208,9 +210,13 @@ void TFBrowser::showEvent(QShowEvent* event) {
 // modal loop is left only once it returns. Hidden at once, the window would
 // leave the user with the lone progress window for as long as the downloads
 // take, as if the program had crashed; it stays, its controls switched off.
+// The close presses Stop, which greys out at once: the user sees the close
+// taken, and the refresh ends at its next check, with what it has gathered,
+// rather than after every member and listing page.
 void TFBrowser::closeEvent(QCloseEvent* event) {
     if (refreshing_) {
         closeAfterRefresh_ = true;
+        Progress->Window()->BStopClick();
         event->ignore();
         return;
     }
@@ -278,17 +284,17 @@ void TFBrowser::UpdatePage(int n, int action) {
         Log->AddFmt("Bad index (%d)", {n}, 1);
         return;
     }
-    if (action == 1) {
+    if (action == LoadPage) {
         Browsers.at(static_cast<std::size_t>(n - 1))->Navigate(PageURLs[n - 1]);  // page n, from 1
         SetPageCaption(n, "Loading...");
-    } else if (action == 2) {
+    } else if (action == MarkPageDone) {
         SetPageCaption(n, "Done.");
     }
 }
 
 void TFBrowser::FillPages() {
     Ring.Fill(*Engine);
-    for (int n = 1; n <= PageCount; ++n) UpdatePage(n, 1);
+    for (int n = 1; n <= PageCount; ++n) UpdatePage(n, LoadPage);
     // From code: no page is left, so the link of the page active before stays pending.
     ThePages->SetActivePageIndex(0);  // tabs count from 0: Page1
     FocusActivePage();
@@ -308,7 +314,7 @@ void TFBrowser::WebBrowserDocumentComplete(QObject* sender) {
     Log->AddFmt("%s done.", {name}, 2);
     std::string number;
     if (CutPrefix("WebBrowser", name, number))
-        UpdatePage(StrToInt(number), 2);  // WebBrowserN shows page N, from 1
+        UpdatePage(StrToInt(number), MarkPageDone);  // WebBrowserN shows page N, from 1
     else
         Log->Add("> I don't know what to do with this!", 2);
 }
@@ -320,7 +326,7 @@ void TFBrowser::ThePagesChanging() {
     const int page = ThePages->ActivePageIndex() + 1;  // tabs count from 0, pages from 1
     // "1th", "2th", "3th" as users' logs have always had them.
     Log->AddFmt("Moving away from %dth page", {page}, 2);
-    UpdatePage(Ring.Leave(*Engine, page), 1);
+    UpdatePage(Ring.Leave(*Engine, page), LoadPage);
     UpdateInfo();
 }
 
@@ -340,7 +346,9 @@ void TFBrowser::BNextClick() {
 }
 
 void TFBrowser::BOpenClick() {
-    ShellOpen(PageURLs[ThePages->ActivePageIndex()]);  // tab i, from 0, shows PageURLs[i]
+    // What the page shows: a page chosen again before the ring has loaded its
+    // new link still shows the one it showed before.
+    ShellOpen(Ring.Shown(ThePages->ActivePageIndex() + 1));  // tabs count from 0, pages from 1
 }
 
 void TFBrowser::UpdateInfo() {

@@ -35,7 +35,11 @@ public:
     // FormDestroy: stores the window's position and size.
     ~TFBrowser() override;
 
-    // Action 1: page N loads its address and shows "Loading..."; 2: it shows "Done.".
+    // What UpdatePage does to a page; any other action does nothing.
+    enum PageAction : int {
+        LoadPage = 1,      // page N loads the address it holds and shows "Loading..."
+        MarkPageDone = 2,  // page N shows "Done."
+    };
     void UpdatePage(int n, int action);
     // Gives every page a link (the site's address when none is left), loads
     // them all and makes Page1 active.

@@ -11,8 +11,6 @@
 #include "engine/UVelkaro.h"
 #include "platform/QuitSignals.h"
 #include "platform/WebBrowser.h"
-#include "toolbox/UProgress.h"
-#include "toolbox/UWorking.h"
 #include "ui/Pictures.h"
 #include "ui/ReportingApplication.h"
 
@@ -20,20 +18,14 @@ namespace {
 
 constexpr int kClosingMilliseconds = 50;
 
-// A refresh can take minutes, longer than a logout waits before it kills the
-// program, which would lose everything since the last save. Asked to end by a
-// signal, the program presses Stop as the user would: the refresh ends at its
-// next check, keeping what it has gathered. Outside a refresh nothing reads
-// the flag, and the next operation's start clears it.
-void PressStop() {
-    if (Progress) Progress->Window()->BStopClick();
-}
-
 // Asked to end by a signal (a logout, "End Process", Ctrl+C), the program ends
 // as when the user closes it, so that nothing read or gathered is lost: the
 // boxes and dialogs open over the browser window answer as their Esc would,
-// and the browser window closes as by Esc (during a refresh, once the refresh
-// has stopped). Each modal loop ends as its window closes, in whatever order.
+// and the browser window closes as by Esc. During a refresh, which can take
+// minutes, longer than a logout waits before it kills the program, that close
+// presses Stop as Esc does, and the window closes once the refresh has
+// stopped, keeping what it gathered. Each modal loop ends as its window
+// closes, in whatever order.
 //
 // The modal windows are found by their widgets, which keep their modality: on
 // an X display, Qt's own record of the modal window comes back empty while the
@@ -70,7 +62,6 @@ int main(int argc, char* argv[]) {
         closing.setInterval(kClosingMilliseconds);
         QObject::connect(&closing, &QTimer::timeout, [] { CloseAsByEsc(); });
         QObject::connect(&quit, &QuitSignals::Received, [&closing] {
-            PressStop();
             CloseAsByEsc();
             closing.start();
         });

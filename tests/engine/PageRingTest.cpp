@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,70 @@ TEST_F(PageRingTest, ALinkPendingTwiceStandsOnTwoPagesAndLeavesWithThem) {
     EXPECT_EQ(engine_.Users->LinkCount(), 0);
     EXPECT_EQ(engine_.SiteLinks.Items(), Texts{Link(60001)});
     EXPECT_EQ(ring_.PageURLs[1], kSite);
+}
+
+// A reader goes back to a page left a moment ago, as after one Next too many:
+// the page still shows the link read there, and leaving it again takes nothing
+// out of the lists; its new link waits, and shows once the ring has loaded it.
+// Walked on to the end, by Next and by going back, every link is shown before
+// it leaves the lists, the count falls only when a page that showed an unread
+// link is left, and it reaches 0.
+TEST_F(PageRingTest, GoingBackToAPageLeftBeforeShowsItsLinkAgainAndLosesNone) {
+    AddSiteLinks(60001, 60020);
+    ring_.Fill(engine_);
+    std::set<std::string> seen;
+    std::set<std::string> read;
+    int active = 1;
+    const auto arrive = [&](int page) {
+        active = page;
+        seen.insert(ring_.Shown(page));
+    };
+    const auto leaveFor = [&](int page) {
+        const std::string shown = ring_.Shown(active);
+        const bool unread = shown != kSite && !read.contains(shown);
+        const int pending = Pending();
+        ring_.Leave(engine_, active);
+        EXPECT_EQ(Pending(), unread ? pending - 1 : pending) << "leaving " << shown;
+        read.insert(shown);
+        // A link that is no longer pending has been shown.
+        for (int item = 60001; item <= 60020; ++item) {
+            const bool pendingStill = engine_.SiteLinks.IndexOf(Link(item)) >= 0;
+            EXPECT_TRUE(pendingStill || seen.contains(Link(item))) << Link(item) << " taken unseen";
+        }
+        arrive(page);
+    };
+    const auto next = [&] { leaveFor(active % 10 + 1); };
+    arrive(1);
+
+    next();
+    next();
+    leaveFor(1);  // back to the first page: it shows what was read there
+    EXPECT_EQ(ring_.Shown(1), Link(60020));
+    EXPECT_EQ(ring_.PageURLs[0], Link(60010));  // its new link waits for the ring
+    next();
+    leaveFor(1);  // back again, and on
+    for (int step = 0; step < 60 && Pending() > 0; ++step) next();
+
+    EXPECT_EQ(Pending(), 0);
+    for (int item = 60001; item <= 60020; ++item)
+        EXPECT_TRUE(seen.contains(Link(item))) << Link(item) << " never shown";
+}
+
+// A page chosen while the departure loads it shows its new link, and leaving
+// it takes that link out.
+TEST_F(PageRingTest, APageLoadedByThisDepartureShowsItsNewLink) {
+    AddSiteLinks(60001, 60012);
+    ring_.Fill(engine_);
+    for (int left = 1; left <= 5; ++left) ring_.Leave(engine_, left);
+    ASSERT_EQ(ring_.PageURLs[0], Link(60002));
+    EXPECT_EQ(ring_.Shown(1), Link(60012));
+
+    EXPECT_EQ(ring_.Leave(engine_, 6), 1);  // page 1 loads as page 6 is left
+    EXPECT_EQ(ring_.Shown(1), Link(60002));
+    const int pending = Pending();
+    ring_.Leave(engine_, 1);
+    EXPECT_EQ(Pending(), pending - 1);
+    EXPECT_EQ(engine_.SiteLinks.IndexOf(Link(60002)), -1);
 }
 
 // Half the ring is taken to the nearest whole page, an exact half going to the

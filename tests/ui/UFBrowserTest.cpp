@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -436,6 +437,71 @@ TEST_F(BrowserWindow, ATabChosenByTheUserLeavesThePageAndShowsTheChosenOne) {
     EXPECT_TRUE(WaitUntil([&] { return AllPagesDone(*window.ThePages); }));
 }
 
+// A reader goes back to a page left a moment ago, by a click on its tab or by
+// Ctrl+Shift+Tab from the page, as after one Next too many: the page shows the
+// story read there, Open hands that story on, and leaving the page again takes
+// nothing out of the lists. Walked on to the end, every link is shown before it
+// leaves the lists, the count falls only when a page that showed an unread
+// link is left, and it reaches 0.
+TEST_F(BrowserWindow, GoingBackToATabShowsItsStoryAgainAndLosesNoLink) {
+    AddSiteLinks(60001, 60020);
+    TFBrowser& window = Open();
+    window.activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &window; }));
+    std::set<std::string> seen{Location(1)};
+    std::set<std::string> read;
+    // Act leaves the active page for another; every page is done after it.
+    const auto leave = [&](const std::string& how, const std::function<void()>& act) {
+        SCOPED_TRACE(how + " from page " + std::to_string(Active()));
+        const std::string shown = Location(Active());
+        const bool unread = shown != Home() && !read.contains(shown);
+        const int pending = engine_.SiteLinks.Count();
+        const int from = Active();
+        act();
+        ASSERT_TRUE(WaitUntil([&] { return Active() != from && AllPagesDone(*window.ThePages); }));
+        read.insert(shown);
+        seen.insert(Location(Active()));
+        EXPECT_EQ(engine_.SiteLinks.Count(), unread ? pending - 1 : pending) << shown;
+        EXPECT_EQ(Info(), std::to_string(engine_.SiteLinks.Count()) + " links remaining");
+        for (int n = 60001; n <= 60020; ++n) {
+            const bool pendingStill = engine_.SiteLinks.IndexOf(Item(n)) >= 0;
+            EXPECT_TRUE(pendingStill || seen.contains(Item(n))) << n << " taken unseen";
+        }
+    };
+    const auto next = [&] { leave("Next", [&] { QueueClick(window.BNext); }); };
+    const auto clickTab = [&](int n) {
+        leave("a click on tab " + std::to_string(n), [&] {
+            QueueClickAt(window.ThePages->tabBar(),
+                         window.ThePages->tabBar()->tabRect(n - 1).center());
+        });
+    };
+    const auto previousTab = [&] {
+        leave("Ctrl+Shift+Tab",
+              [&] { QueueKey(&window, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier); });
+    };
+
+    next();
+    next();
+    clickTab(1);
+    ASSERT_EQ(Location(1), Item(60020));
+    {
+        FakeOpener opener;
+        QueueClick(window.BOpen);
+        QApplication::processEvents();
+        EXPECT_EQ(opener.WaitForRecord(), Item(60020) + "\n");  // what the page shows
+    }
+    next();
+    next();
+    next();  // page 4: unread
+    previousTab();
+    EXPECT_EQ(Active(), 3);
+    EXPECT_EQ(Location(3), Item(60018));
+    for (int step = 0; step < 40 && engine_.SiteLinks.Count() > 0; ++step) next();
+
+    EXPECT_EQ(Info(), "0 links remaining");
+    for (int n = 60001; n <= 60020; ++n) EXPECT_TRUE(seen.contains(Item(n))) << n << " never shown";
+}
+
 // The pages sit right under the tabs: a wheel turned over the tabs while
 // reading is an accident, and must not count a single link as read.
 TEST_F(BrowserWindow, AWheelTurnedOverTheTabsLeavesNoPage) {
@@ -580,16 +646,17 @@ namespace {
 class BrowserWindowClosedDuringARefresh : public BrowserWindow,
                                           public ::testing::WithParamInterface<CloseWay> {};
 
-// A refresh on a slow site can take minutes. Closed meanwhile, the window stays
-// on screen until the refresh is over, then closes; the save that follows, as
-// at every end of the program, holds every link the refresh found. The first
-// listing page is held until the window has been asked to close.
-TEST_P(BrowserWindowClosedDuringARefresh, StaysUntilTheRefreshEndsAndNothingIsLost) {
-    FollowOnSite("arash", "arash-page-1.html", site_.BaseUrl() + "permlink/2009/4/26/60011");
+// A refresh on a slow site can take minutes. Closed meanwhile, the window
+// presses Stop, which greys out at once, and stays on screen until the refresh
+// has stopped, then closes; the save that follows, as at every end of the
+// program, holds every link the refresh found. Arash's page is held until the
+// window has been asked to close: the refresh then ends after Arash, asking
+// neither Mina's page nor the listings.
+TEST_P(BrowserWindowClosedDuringARefresh, PressesStopAndClosesOnceTheRefreshHasStopped) {
+    FollowOnSite("arash", "arash-page-1.html", site_.BaseUrl() + "permlink/2009/4/26/60011",
+                 Answer::Held);
+    FollowOnSite("mina", "no-links.html", "");
     ServeEmptyListings();
-    const std::string listing = "/links/recent/all/1";
-    site_.Hold(listing, ReadWholeFile(VELKARO_FIXTURES "listing/sites-recent-1.html"));
-    engine_.Sites.Add("blog.invalid");
     engine_.DataDir = temp_.Path();
 
     std::vector<std::string> seen;
@@ -597,9 +664,10 @@ TEST_P(BrowserWindowClosedDuringARefresh, StaysUntilTheRefreshEndsAndNothingIsLo
     EventWatch progressWatch(progress_.Window(), [&](QEvent::Type type) {
         if (type == QEvent::Hide) seen.push_back("refresh over");
     });
+    bool stopGreyedAtTheClose = false;
     // The user closes the window as soon as the progress window shows.
     QObject steps;
-    WhenVisible<TFWorking>([&](TFWorking&) {
+    WhenVisible<TFWorking>([&](TFWorking& progress) {
         auto* window = qobject_cast<TFBrowser*>(QApplication::activeModalWidget());
         if (!window) return;
         windowWatch = std::make_unique<EventWatch>(window, [&seen](QEvent::Type type) {
@@ -608,30 +676,30 @@ TEST_P(BrowserWindowClosedDuringARefresh, StaysUntilTheRefreshEndsAndNothingIsLo
         });
         GetParam()(window);
         WhenReady(
-            &steps, [&] { return !seen.empty(); }, [&] { site_.Release(listing); });
+            &steps, [&] { return !seen.empty(); },
+            [&] {
+                stopGreyedAtTheClose = progress_.Stopped && !progress.BStop->isEnabled();
+                site_.Release(MemberPage("arash"));
+            });
     });
     OnTheModalWindow([&](TFBrowser& window) {
         EXPECT_TRUE(WaitUntil([&] { return AllPagesDone(*window.ThePages); }));
         QueueClick(window.BRefresh);
     });
     engine_.ShowBrowser();
+    EXPECT_TRUE(stopGreyedAtTheClose);
     // Closed during the refresh, the window stayed until the refresh was over.
     EXPECT_EQ(seen, (Texts{"close", "refresh over", "close", "window hidden"}));
+    EXPECT_FALSE(Asked(MemberPage("mina")));
+    EXPECT_FALSE(Asked("/links/recent/all/1"));
 
     engine_.Save();  // as the program does once the window has closed
-    const auto permalink = [&](int day, int n) {
-        return site_.BaseUrl() + "permlink/2009/4/" + std::to_string(day) + "/" + std::to_string(n);
-    };
     const std::string history = ReadWholeFile("links.txt");
     const std::string settings = ReadWholeFile(temp_ / InfoFileName);
     for (int n = 60012; n <= 60020; ++n) {
         const std::string number = std::to_string(n);
         EXPECT_NE(history.find("/" + number + "\r\n"), std::string::npos) << n;
         EXPECT_NE(settings.find("/" + number + "\r\n"), std::string::npos) << n;
-    }
-    for (const std::string& link : {permalink(6, 70101), permalink(5, 70103)}) {
-        EXPECT_NE(history.find(link + "\r\n"), std::string::npos) << link;
-        EXPECT_NE(settings.find(link + "\r\n"), std::string::npos) << link;
     }
 }
 
