@@ -1,23 +1,50 @@
 # The layers' include folders let a library see only its own layer and those
 # below it; an include that climbs out of its folder with ".." (or names a
 # path from the root) goes around them and reaches any folder of the
-# repository. The build refuses such an include: before it compiles anything
-# of the layers or the tools, it runs this script over their sources,
-#   cmake -DROOT=<repository> -DFOLDERS=<folder>,<folder>,... -DSTAMP=<file> -P LayerIncludes.cmake
-# which names every such include and fails, or else touches STAMP.
+# repository. The build refuses such an include: before it compiles any
+# source of the project, it runs this script over the folders of the sources,
+#   cmake -DROOT=<repository> -DFOLDERS=<folder>,<folder>,...
+#         -DSYSTEM=<folder>,<folder>,... -DSTAMP=<file> -P LayerIncludes.cmake
+# which names every such include with what to include instead and fails, or
+# else touches STAMP. SYSTEM holds the compiler's own include folders.
 # tests/layers/BuildProbes.cmake includes it for velkaro_climbing_includes.
 
-# Appends to the list Out each include of File that climbs out of its folder,
-# as "<file>: <the include line>".
-function(velkaro_climbing_includes file out)
+# Appends to the list Out each include of File that climbs out of its folder
+# or starts at the root, as "<file>: <the include line> <what to include
+# instead>". A header of the project is included by its layer's folder; a
+# system header by its name below the innermost of the compiler's folders in
+# System (a list) that holds it ("/usr/include/stdio.h" is <stdio.h>), or by
+# its file name when none does.
+function(velkaro_climbing_includes file system out)
   set(found ${${out}})
   file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
   foreach(line IN LISTS lines)
     string(REGEX MATCH "include[ \t]*[<\"]([^>\"]*)[>\"]" ignored "${line}")
     set(path "${CMAKE_MATCH_1}")
-    if(path MATCHES "(^|/)\\.\\.(/|$)" OR path MATCHES "^/")
-      string(STRIP "${line}" line)
-      list(APPEND found "${file}: ${line}")
+    string(STRIP "${line}" line)
+    if(path MATCHES "^/")
+      cmake_path(NORMAL_PATH path)
+      set(name "")
+      foreach(folder IN LISTS system)
+        cmake_path(IS_PREFIX folder "${path}" NORMALIZE inside)
+        if(inside)
+          cmake_path(RELATIVE_PATH path BASE_DIRECTORY "${folder}" OUTPUT_VARIABLE below)
+          string(LENGTH "${below}" length)
+          string(LENGTH "${name}" shortest)
+          if(name STREQUAL "" OR length LESS shortest)
+            set(name "${below}")
+          endif()
+        endif()
+      endforeach()
+      if(name STREQUAL "")
+        cmake_path(GET path FILENAME name)
+      endif()
+      string(CONCAT advice "starts at the root: include a system header by its name, <${name}>")
+      list(APPEND found "${file}: ${line} ${advice}")
+    elseif(path MATCHES "(^|/)\\.\\.(/|$)")
+      string(CONCAT advice "climbs out of its folder: include a header by its layer's folder "
+                           "(\"toolbox/UIni.h\"), from its own layer or one below")
+      list(APPEND found "${file}: ${line} ${advice}")
     endif()
   endforeach()
   set(${out} ${found} PARENT_SCOPE)
@@ -25,18 +52,18 @@ endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   string(REPLACE "," ";" folders "${FOLDERS}")
+  string(REPLACE "," ";" system "${SYSTEM}")
   set(climbing "")
   foreach(folder IN LISTS folders)
     file(GLOB_RECURSE sources "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
     foreach(source IN LISTS sources)
-      velkaro_climbing_includes("${source}" climbing)
+      velkaro_climbing_includes("${source}" "${system}" climbing)
     endforeach()
   endforeach()
   if(climbing)
-    list(JOIN climbing "\n" lines)
-    message(FATAL_ERROR "An include climbs out of its folder; include a header by its "
-                        "layer's folder (\"toolbox/UIni.h\"), from its own layer or one "
-                        "below:\n${lines}")
+    # Indented, so that CMake prints each line whole instead of reflowing it.
+    list(JOIN climbing "\n  " lines)
+    message(FATAL_ERROR "An include goes around the layers' include folders:\n  ${lines}")
   endif()
   file(TOUCH "${STAMP}")
 endif()
