@@ -36,6 +36,8 @@ bool MUser::RemoveLink(std::string_view address) {
 }
 
 void MUser::Save(Mini& ini) const {
+    // An empty ID names no section: "[]" would be read back as no member.
+    if (ID.empty()) return;
     ini.WriteString(ID, "ID", ID);
     ini.WriteStrings(ID, "Old", Links);
     ini.WriteString(ID, "Last", Last);

@@ -28,6 +28,7 @@ public:
     bool RemoveLink(std::string_view address);
 
     // The member's section, named by ID: keys "ID", "Old" (the list) and "Last".
+    // A member whose ID is empty writes nothing.
     void Save(Mini& ini) const;
     void Load(const Mini& ini);
 
@@ -36,7 +37,8 @@ public:
     std::string PageURL(int page) const;
     // Reads the member's pages, newest first, up to Last or until enough new
     // links are gathered; puts them in front of Links and into the engine's
-    // history. False after a failed download or five pages without an end.
+    // history. False after a failed download or five pages without an end. A
+    // member whose ID is empty reads no page and gives true.
     bool Refresh();
 
     // The lines that the settings dialog shows for the member.

@@ -13,6 +13,7 @@
 
 #include "DriverCopy.h"
 #include "testkit/SettingsFile.h"
+#include "testkit/SitePages.h"
 #include "testkit/TempFolder.h"
 
 namespace {
@@ -84,10 +85,11 @@ struct EditedFile {
 
 using GapsInTheNumbers = ForEach<EditedFile>;
 
-// Members and links numbered with gaps are all kept, in their order; a missing
-// number is no member and no link, so the save numbers them afresh and writes
-// no section "[]" and no empty link. A number far beyond what the file holds
-// keeps its item too. What the save wrote, the next start reads back.
+// Members, links and trusted sites numbered with gaps are all kept, in their
+// order; a missing number is no member, no link and no site, so the save
+// numbers them afresh and writes no section "[]", no empty link and no empty
+// site. A number far beyond what the file holds keeps its item too. What the
+// save wrote, the next start reads back.
 TEST_P(GapsInTheNumbers, LoseNoMemberOrLinkAndAddNoEmptyOne) {
     WriteWholeFile(SettingsPath(), GetParam().file);
     WriteWholeFile(HistoryPath(), Link(1) + "\r\n");
@@ -116,6 +118,12 @@ INSTANTIATE_TEST_SUITE_P(
                    SettingsFileText(kSite, {{"ann", {Link(1)}, Link(1)},
                                             {"bea", {Link(2)}, Link(2)},
                                             {"eve", {Link(5)}, Link(5)}})},
+        EditedFile{"SitesOneAndThreeOfThree",
+                   Head() + "[users]\r\ncount=1\r\nid1=bob\r\n\r\n" + Member("bob", 1) +
+                       "[sites]\r\nurl_Count=3\r\nurl_S1=blog.invalid\r\nurl_S3=photos.invalid\r\n"
+                       "links_count=0\r\n\r\n",
+                   SettingsFileText(kSite, {{"bob", {Link(1)}, Link(1)}},
+                                    {"blog.invalid", "photos.invalid"})},
         EditedFile{"TheHighestNumberThereIs",
                    Head() + "[users]\r\ncount=2147483647\r\nid2147483647=zed\r\n\r\n" +
                        Member("zed", 1) + NoSites(),
@@ -192,6 +200,40 @@ INSTANTIATE_TEST_SUITE_P(
                      SettingsFileText(kSite, {{"bob", {}, Link(3)}}),
                      CrLfLines({Link(3)})}),
     CaseName<EmptyEntries>);
+
+// A gap in the numbers of the trusted sites is no site: no listing item is
+// taken as trusted through it, not even one whose target has no host key, and
+// the save writes the sites that are there.
+TEST_F(HandEditedSettings, AGapInTheTrustedSitesTrustsNoItemWithoutAHostKey) {
+    const std::string base = site_.BaseUrl();
+    const std::string empty = SitePage("Recent links", "");
+    for (int page = 1; page <= 10; ++page) {
+        site_.Serve("/links/recent/all/" + std::to_string(page), empty);
+        site_.Serve("/links/popular/recent/all/all/" + std::to_string(page), empty);
+    }
+    site_.Serve(
+        "/links/recent/all/1",
+        SitePage("Recent links", ListingItemHtml({.id = 70101, .site = "www.blog.invalid"}) +
+                                     ListingItemHtml({.id = 70102, .site = "news.invalid"}) +
+                                     ListingItemHtml({.id = 70103, .target = "mailto:nobody"})));
+    site_.Serve(
+        "/links/popular/recent/all/all/1",
+        SitePage("Popular links", ListingItemHtml({.id = 70201, .site = "photos.invalid"})));
+    WriteWholeFile(SettingsPath(), "[Quandelor]\r\nAddress=" + base +
+                                       "\r\n[Sites]\r\nurl_Count=3\r\nurl_S1=blog.invalid\r\n"
+                                       "url_S3=photos.invalid\r\n");
+    WriteWholeFile(HistoryPath(), "");
+
+    const ProgramRun run = Run({"refresh"});
+
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const std::vector<std::string> trusted{base + PermalinkPath(70101).substr(1),
+                                           base + PermalinkPath(70201).substr(1)};
+    EXPECT_EQ(Settings(), SettingsFileText(base, {}, {"blog.invalid", "photos.invalid"}, trusted));
+    EXPECT_EQ(ReadWholeFile(HistoryPath()), CrLfLines(trusted));
+    // The item without a host key is turned away under its empty key.
+    EXPECT_EQ(ReadWholeFile(currentFolder_ / "rejected.txt"), CrLfLines({"", "news.invalid"}));
+}
 
 // A settings file in which the program finds none of its sections.
 struct DamagedFile {
