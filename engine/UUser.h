@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,7 +31,12 @@ public:
     // The member's section, named by ID: keys "ID", "Old" (the list) and "Last".
     // A member whose ID is empty writes nothing.
     void Save(Mini& ini) const;
-    void Load(const Mini& ini);
+    // Takes the ID that the member's section names, and the pending links and
+    // Last of the section named by that ID. A section that names, other than
+    // in letter case alone, an ID that FollowedByAnother says another member
+    // has leaves the member its ID and its own section.
+    void Load(const Mini& ini,
+              const std::function<bool(std::string_view)>& followedByAnother = nullptr);
 
     // The address of page Page (from 1) of the member's submitted links on the
     // engine's site. The ID goes in percent-encoded, so it stays one path segment.

@@ -235,6 +235,74 @@ TEST_F(HandEditedSettings, AGapInTheTrustedSitesTrustsNoItemWithoutAHostKey) {
     EXPECT_EQ(ReadWholeFile(currentFolder_ / "rejected.txt"), CrLfLines({"", "news.invalid"}));
 }
 
+// Followed members ann and bob, listed in that order, whose sections name IDs
+// by hand, and the members the first save writes.
+struct NamingSections {
+    const char* name;
+    const char* annNames;  // the "ID" of ann's section, which holds link 1
+    const char* bobNames;  // the "ID" of bob's section, which holds link 2
+    std::string others;    // the other sections
+    std::vector<SettingsMember> saved;
+};
+
+// A member's section as a hand edit leaves it: its "ID" names Named, and it
+// holds one pending link.
+std::string Section(const std::string& section, const std::string& named, int link) {
+    return "[" + section + "]\r\nID=" + named + "\r\nOld_Count=1\r\nOld_S1=" + Link(link) +
+           "\r\nLast=" + Link(link) + "\r\n";
+}
+
+// A member as the save writes it, with the one pending link Link.
+SettingsMember Saved(const std::string& id, int link) {
+    return {id, {Link(link)}, Link(link)};
+}
+
+using SectionsNamingMembers = ForEach<NamingSections>;
+
+// A member's section that names another followed member, in any letter case,
+// leaves the member with the ID it is listed with and its own section's
+// links, whichever of the two is listed first, and also when two sections
+// name each other or the same third ID: no member is lost or doubled, and no
+// link is shown twice. A section naming an ID that no one else has renames its
+// member, as a section differing only in letter case does. The second start
+// changes nothing.
+TEST_P(SectionsNamingMembers, LoseAndDoubleNoMember) {
+    const NamingSections& c = GetParam();
+    WriteWholeFile(SettingsPath(), "[Quandelor]\r\nAddress=" + kSite +
+                                       "\r\n[Users]\r\nCount=2\r\nID1=ann\r\nID2=bob\r\n" +
+                                       Section("ann", c.annNames, 1) +
+                                       Section("bob", c.bobNames, 2) + c.others);
+    for (int start = 1; start <= 2; ++start) {
+        ASSERT_NO_FATAL_FAILURE(LoadSaveSucceeds());
+        EXPECT_EQ(Settings(), SettingsFileText(kSite, c.saved)) << "start " << start;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HandEdits, SectionsNamingMembers,
+    ::testing::Values(
+        NamingSections{
+            "TheLaterNamesTheEarlier", "ann", "ann", "", {Saved("ann", 1), Saved("bob", 2)}},
+        NamingSections{
+            "TheEarlierNamesTheLater", "bob", "bob", "", {Saved("ann", 1), Saved("bob", 2)}},
+        NamingSections{"TheTwoNameEachOther", "bob", "ann", "", {Saved("ann", 1), Saved("bob", 2)}},
+        NamingSections{
+            "AnotherInOtherLetterCase", "ann", "ANN", "", {Saved("ann", 1), Saved("bob", 2)}},
+        // ann becomes carl, with carl's section; bob keeps his own.
+        NamingSections{"TheTwoNameTheSameThird",
+                       "carl",
+                       "carl",
+                       Section("carl", "carl", 3),
+                       {Saved("carl", 3), Saved("bob", 2)}},
+        NamingSections{
+            "OnlyItsOwnIdInOtherLetterCase", "ann", "Bob", "", {Saved("ann", 1), Saved("Bob", 2)}},
+        NamingSections{"AnIdNotFollowed",
+                       "ann",
+                       "dan",
+                       Section("dan", "dan", 4),
+                       {Saved("ann", 1), Saved("dan", 4)}}),
+    CaseName<NamingSections>);
+
 // A settings file in which the program finds none of its sections.
 struct DamagedFile {
     const char* name;
