@@ -1,5 +1,8 @@
 #include "UUser.h"
 
+#include <utility>
+
+#include "platform/AsciiCase.h"
 #include "toolbox/UIni.h"
 #include "toolbox/ULog.h"
 
@@ -36,15 +39,22 @@ bool MUser::RemoveLink(std::string_view address) {
 }
 
 void MUser::Save(Mini& ini) const {
+    // An empty ID names no section: "[]" would be read back as no member.
+    if (ID.empty()) return;
     ini.WriteString(ID, "ID", ID);
     ini.WriteStrings(ID, "Old", Links);
     ini.WriteString(ID, "Last", Last);
 }
 
-void MUser::Load(const Mini& ini) {
+void MUser::Load(const Mini& ini, const std::function<bool(std::string_view)>& followedByAnother) {
     // A member listed under "Users" whose own section is missing keeps the ID
     // it was listed with, so the next save does not lose it.
-    ID = ini.ReadString(ID, "ID", ID);
+    std::string named = ini.ReadString(ID, "ID", ID);
+    // A section edited by hand to name another followed member would make this
+    // one a second copy of it, showing its links twice, and the save would
+    // lose this member and its own links.
+    if (!SameTextFolded(named, ID) && followedByAnother && followedByAnother(named)) named = ID;
+    ID = std::move(named);
     ini.ReadStrings(ID, "Old", Links);
     Last = ini.ReadString(ID, "Last", "");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -28,15 +29,22 @@ public:
     bool RemoveLink(std::string_view address);
 
     // The member's section, named by ID: keys "ID", "Old" (the list) and "Last".
+    // A member whose ID is empty writes nothing.
     void Save(Mini& ini) const;
-    void Load(const Mini& ini);
+    // Takes the ID that the member's section names, and the pending links and
+    // Last of the section named by that ID. A section that names, other than
+    // in letter case alone, an ID that FollowedByAnother says another member
+    // has leaves the member its ID and its own section.
+    void Load(const Mini& ini,
+              const std::function<bool(std::string_view)>& followedByAnother = nullptr);
 
     // The address of page Page (from 1) of the member's submitted links on the
     // engine's site. The ID goes in percent-encoded, so it stays one path segment.
     std::string PageURL(int page) const;
     // Reads the member's pages, newest first, up to Last or until enough new
     // links are gathered; puts them in front of Links and into the engine's
-    // history. False after a failed download or five pages without an end.
+    // history. False after a failed download or five pages without an end. A
+    // member whose ID is empty reads no page and gives true.
     bool Refresh();
 
     // The lines that the settings dialog shows for the member.

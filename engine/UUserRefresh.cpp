@@ -60,6 +60,9 @@ std::string MUser::PageURL(int page) const {
 }
 
 bool MUser::Refresh() {
+    // An empty ID (Add in the settings dialog takes an empty box) names no
+    // member: "users//links/submitted" is no member's page.
+    if (ID.empty()) return true;
     Log->AddChoice("Refreshing " + ID, ID, 2);
     StringList gathered;
     StringList page;

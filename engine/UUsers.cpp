@@ -1,5 +1,8 @@
 #include "UUsers.h"
 
+#include <functional>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/AsciiCase.h"
@@ -96,10 +99,27 @@ bool MUsers::RemoveLink(std::string_view address) {
 }
 
 void MUsers::Load(const Mini& ini) {
+    // How many members have each ID, letter case folded: those before the one
+    // loading as their sections named them, it and those after it as listed.
+    // So of two sections naming each other, or the same ID, neither takes
+    // another member's place. Counted once, so the load takes time in
+    // proportion to the members however many sections name others.
+    std::unordered_map<std::string, int> followed;
+    for (const auto& member : members_) ++followed[LowerCase(member->ID)];
+    const std::function<bool(std::string_view)> followedByAnother =
+        [&followed](std::string_view id) {
+            const auto found = followed.find(LowerCase(id));
+            return found != followed.end() && found->second > 0;
+        };
     Progress->Start("Loading...", 1, Count(), false, true);
     for (const auto& member : members_) {
         Progress->Step();
-        member->Load(ini);
+        std::string listed = LowerCase(member->ID);
+        member->Load(ini, followedByAnother);
+        if (std::string named = LowerCase(member->ID); named != listed) {
+            --followed[listed];
+            ++followed[std::move(named)];
+        }
     }
     Progress->Finish();
 }

@@ -44,6 +44,8 @@ public:
     bool RemoveLink(std::string_view address);
 
     // Every member reads or writes its own section, under the progress window.
+    // A section that names another member's ID (letter case ignored) leaves its
+    // member the ID it has, so no member takes another's place.
     void Load(const Mini& ini);
     void Save(Mini& ini) const;
 

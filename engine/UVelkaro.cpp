@@ -144,6 +144,9 @@ void MVelkaro::LoadSettings(const std::string& fileName) {
     // place of a real link and saved again.
     for (int i = 1; i <= Users->Count(); ++i) DropBlank(Users->GetUser(i)->Links);
     store.ReadStrings("Sites", "url", Sites);
+    // Nor is an empty entry a site: it would show as a blank row and be saved
+    // again.
+    DropBlank(Sites);
     store.ReadStrings("Sites", "Links", SiteLinks);
     DropBlank(SiteLinks);
     Log->Add(">Done.", 1);
@@ -167,10 +170,17 @@ void MVelkaro::Save() {
     Mini store;
     store.WriteString("Quandelor", "Address", Address);
     Log->Add(">List", 1);
-    store.WriteInteger("Users", "Count", Users->Count());
+    // A member whose ID is empty (Add in the settings dialog takes an empty box)
+    // is followed for this session only: listed as "IDn=" with a section "[]",
+    // it would be dropped by the next start together with any link under it.
+    // The others are numbered from 1 without a gap, as many as the count says.
+    StringList ids;
     for (int i = 1; i <= Users->Count(); ++i)
-        store.WriteString("Users", "ID" + IntToStr(i), Users->GetUser(i)->ID);
-    Log->AddFmt(">%d Users", {Users->Count()}, 1);
+        if (const std::string& id = Users->GetUser(i)->ID; !id.empty()) ids.Add(id);
+    store.WriteInteger("Users", "Count", ids.Count());
+    for (int i = 0; i < ids.Count(); ++i)  // the list counts from 0, the keys from 1
+        store.WriteString("Users", "ID" + IntToStr(i + 1), ids[i]);
+    Log->AddFmt(">%d Users", {ids.Count()}, 1);
     Users->Save(store);
     Log->Add(">Misc", 1);
     store.WriteStrings("Sites", "url", Sites);

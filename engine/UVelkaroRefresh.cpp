@@ -85,8 +85,11 @@ void MVelkaro::RefreshSites() {
             Log->Add(">Filter", 1);
             for (int i = 1; i <= links.Count(); ++i) {  // the records count from 1
                 const MQuandelorLink& link = *links.GetLink(i);
-                // Trusted sites match byte for byte, letter case included.
-                if (std::find(Sites.begin(), Sites.end(), link.Site) != Sites.end())
+                // Trusted sites match byte for byte, letter case included. An
+                // item whose target has no host key (a "mailto:" without one,
+                // say) is on no site, whatever empty entry the list may hold.
+                if (!link.Site.empty() &&
+                    std::find(Sites.begin(), Sites.end(), link.Site) != Sites.end())
                     kept.Add(link.Permalink);
                 else
                     rejected.Add(link.Site);

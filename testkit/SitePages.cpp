@@ -29,9 +29,10 @@ std::string ListingItemHtml(const ListingItem& item) {
     html += "\t\t\t<a class=\"vote-up\" href=\"/links/vote/" + n + "\" title=\"vote\">+</a>\n";
     html += SiteDigits(item.votes) + "\n\t\t</li>\n\t</ul>\n\t<div class=\"link-body\">\n";
     html += "\t\t<h3 class=\"link-title\">\n";
+    const std::string target =
+        item.target.empty() ? "http://" + item.site + "/story/" + n + ".html" : item.target;
     html += "\t\t\t<a href=\"/links/out/" + n +
-            "\" rel=\"nofollow\" target=\"_blank\" data-href=\"http://" + item.site + "/story/" +
-            n + ".html\">\n";
+            "\" rel=\"nofollow\" target=\"_blank\" data-href=\"" + target + "\">\n";
     html +=
         "\t\t\t\t<em class=\"title-text\">\n\t\t\t\tA story worth reading, number " + n + "</em>\n";
     html += "\t\t\t</a></h3><div class=\"link-meta\"><span class=\"icon-eye\"></span>" +

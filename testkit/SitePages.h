@@ -21,6 +21,7 @@ std::string SiteDigits(int n);
 struct ListingItem {
     int id = 1;
     std::string site = "www.example.invalid";  // the host of the target, /story/<id>.html
+    std::string target{};                      // the whole target in place of that, when given
     int votes = 0;
     int hits = 0;
     std::string member = "member";     // who submitted it

@@ -13,6 +13,7 @@
 
 #include "DriverCopy.h"
 #include "testkit/SettingsFile.h"
+#include "testkit/SitePages.h"
 #include "testkit/TempFolder.h"
 
 namespace {
@@ -84,10 +85,11 @@ struct EditedFile {
 
 using GapsInTheNumbers = ForEach<EditedFile>;
 
-// Members and links numbered with gaps are all kept, in their order; a missing
-// number is no member and no link, so the save numbers them afresh and writes
-// no section "[]" and no empty link. A number far beyond what the file holds
-// keeps its item too. What the save wrote, the next start reads back.
+// Members, links and trusted sites numbered with gaps are all kept, in their
+// order; a missing number is no member, no link and no site, so the save
+// numbers them afresh and writes no section "[]", no empty link and no empty
+// site. A number far beyond what the file holds keeps its item too. What the
+// save wrote, the next start reads back.
 TEST_P(GapsInTheNumbers, LoseNoMemberOrLinkAndAddNoEmptyOne) {
     WriteWholeFile(SettingsPath(), GetParam().file);
     WriteWholeFile(HistoryPath(), Link(1) + "\r\n");
@@ -116,6 +118,12 @@ INSTANTIATE_TEST_SUITE_P(
                    SettingsFileText(kSite, {{"ann", {Link(1)}, Link(1)},
                                             {"bea", {Link(2)}, Link(2)},
                                             {"eve", {Link(5)}, Link(5)}})},
+        EditedFile{"SitesOneAndThreeOfThree",
+                   Head() + "[users]\r\ncount=1\r\nid1=bob\r\n\r\n" + Member("bob", 1) +
+                       "[sites]\r\nurl_Count=3\r\nurl_S1=blog.invalid\r\nurl_S3=photos.invalid\r\n"
+                       "links_count=0\r\n\r\n",
+                   SettingsFileText(kSite, {{"bob", {Link(1)}, Link(1)}},
+                                    {"blog.invalid", "photos.invalid"})},
         EditedFile{"TheHighestNumberThereIs",
                    Head() + "[users]\r\ncount=2147483647\r\nid2147483647=zed\r\n\r\n" +
                        Member("zed", 1) + NoSites(),
@@ -192,6 +200,108 @@ INSTANTIATE_TEST_SUITE_P(
                      SettingsFileText(kSite, {{"bob", {}, Link(3)}}),
                      CrLfLines({Link(3)})}),
     CaseName<EmptyEntries>);
+
+// A gap in the numbers of the trusted sites is no site: no listing item is
+// taken as trusted through it, not even one whose target has no host key, and
+// the save writes the sites that are there.
+TEST_F(HandEditedSettings, AGapInTheTrustedSitesTrustsNoItemWithoutAHostKey) {
+    const std::string base = site_.BaseUrl();
+    const std::string empty = SitePage("Recent links", "");
+    for (int page = 1; page <= 10; ++page) {
+        site_.Serve("/links/recent/all/" + std::to_string(page), empty);
+        site_.Serve("/links/popular/recent/all/all/" + std::to_string(page), empty);
+    }
+    site_.Serve(
+        "/links/recent/all/1",
+        SitePage("Recent links", ListingItemHtml({.id = 70101, .site = "www.blog.invalid"}) +
+                                     ListingItemHtml({.id = 70102, .site = "news.invalid"}) +
+                                     ListingItemHtml({.id = 70103, .target = "mailto:nobody"})));
+    site_.Serve(
+        "/links/popular/recent/all/all/1",
+        SitePage("Popular links", ListingItemHtml({.id = 70201, .site = "photos.invalid"})));
+    WriteWholeFile(SettingsPath(), "[Quandelor]\r\nAddress=" + base +
+                                       "\r\n[Sites]\r\nurl_Count=3\r\nurl_S1=blog.invalid\r\n"
+                                       "url_S3=photos.invalid\r\n");
+    WriteWholeFile(HistoryPath(), "");
+
+    const ProgramRun run = Run({"refresh"});
+
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const std::vector<std::string> trusted{base + PermalinkPath(70101).substr(1),
+                                           base + PermalinkPath(70201).substr(1)};
+    EXPECT_EQ(Settings(), SettingsFileText(base, {}, {"blog.invalid", "photos.invalid"}, trusted));
+    EXPECT_EQ(ReadWholeFile(HistoryPath()), CrLfLines(trusted));
+    // The item without a host key is turned away under its empty key.
+    EXPECT_EQ(ReadWholeFile(currentFolder_ / "rejected.txt"), CrLfLines({"", "news.invalid"}));
+}
+
+// Followed members ann and bob, listed in that order, whose sections name IDs
+// by hand, and the members the first save writes.
+struct NamingSections {
+    const char* name;
+    const char* annNames;  // the "ID" of ann's section, which holds link 1
+    const char* bobNames;  // the "ID" of bob's section, which holds link 2
+    std::string others;    // the other sections
+    std::vector<SettingsMember> saved;
+};
+
+// A member's section as a hand edit leaves it: its "ID" names Named, and it
+// holds one pending link.
+std::string Section(const std::string& section, const std::string& named, int link) {
+    return "[" + section + "]\r\nID=" + named + "\r\nOld_Count=1\r\nOld_S1=" + Link(link) +
+           "\r\nLast=" + Link(link) + "\r\n";
+}
+
+// A member as the save writes it, with the one pending link Link.
+SettingsMember Saved(const std::string& id, int link) {
+    return {id, {Link(link)}, Link(link)};
+}
+
+using SectionsNamingMembers = ForEach<NamingSections>;
+
+// A member's section that names another followed member, in any letter case,
+// leaves the member with the ID it is listed with and its own section's
+// links, whichever of the two is listed first, and also when two sections
+// name each other or the same third ID: no member is lost or doubled, and no
+// link is shown twice. A section naming an ID that no one else has renames its
+// member, as a section differing only in letter case does. The second start
+// changes nothing.
+TEST_P(SectionsNamingMembers, LoseAndDoubleNoMember) {
+    const NamingSections& c = GetParam();
+    WriteWholeFile(SettingsPath(), "[Quandelor]\r\nAddress=" + kSite +
+                                       "\r\n[Users]\r\nCount=2\r\nID1=ann\r\nID2=bob\r\n" +
+                                       Section("ann", c.annNames, 1) +
+                                       Section("bob", c.bobNames, 2) + c.others);
+    for (int start = 1; start <= 2; ++start) {
+        ASSERT_NO_FATAL_FAILURE(LoadSaveSucceeds());
+        EXPECT_EQ(Settings(), SettingsFileText(kSite, c.saved)) << "start " << start;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HandEdits, SectionsNamingMembers,
+    ::testing::Values(
+        NamingSections{
+            "TheLaterNamesTheEarlier", "ann", "ann", "", {Saved("ann", 1), Saved("bob", 2)}},
+        NamingSections{
+            "TheEarlierNamesTheLater", "bob", "bob", "", {Saved("ann", 1), Saved("bob", 2)}},
+        NamingSections{"TheTwoNameEachOther", "bob", "ann", "", {Saved("ann", 1), Saved("bob", 2)}},
+        NamingSections{
+            "AnotherInOtherLetterCase", "ann", "ANN", "", {Saved("ann", 1), Saved("bob", 2)}},
+        // ann becomes carl, with carl's section; bob keeps his own.
+        NamingSections{"TheTwoNameTheSameThird",
+                       "carl",
+                       "carl",
+                       Section("carl", "carl", 3),
+                       {Saved("carl", 3), Saved("bob", 2)}},
+        NamingSections{
+            "OnlyItsOwnIdInOtherLetterCase", "ann", "Bob", "", {Saved("ann", 1), Saved("Bob", 2)}},
+        NamingSections{"AnIdNotFollowed",
+                       "ann",
+                       "dan",
+                       Section("dan", "dan", 4),
+                       {Saved("ann", 1), Saved("dan", 4)}}),
+    CaseName<NamingSections>);
 
 // A settings file in which the program finds none of its sections.
 struct DamagedFile {

@@ -19,10 +19,12 @@
 #include "engine/UVelkaro.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
+#include "testkit/LocalSite.h"
 #include "testkit/LogCapture.h"
 #include "testkit/ProgressInPlace.h"
 #include "testkit/ScriptedDialogs.h"
 #include "testkit/SettingsFile.h"
+#include "testkit/SitePages.h"
 #include "testkit/TempFolder.h"
 #include "testkit/VisibleWindow.h"
 #include "toolbox/UIni.h"
@@ -454,6 +456,88 @@ TEST_F(SettingsDialog, AnIdEnteredWithControlBytesAroundItIsTheIdTheSettingsFile
     EXPECT_EQ(listed, "dave");
     EXPECT_EQ(store.ReadString(listed, "Old_S1", ""), link);
     UVelkaroShutDown();
+}
+
+// The dialog, then a refresh and a save as the browser window runs them once
+// it has closed: the engine on a local site whose listing pages hold no items
+// unless a test serves others and which has no member pages (each member's
+// refresh ends at its first page), and its temp folder, its settings file,
+// "links.txt" and "rejected.txt" in a scratch current folder.
+class SettingsDialogThenRefresh : public SettingsDialog {
+protected:
+    SettingsDialogThenRefresh() {
+        engine_.Address = site_.BaseUrl();
+        engine_.TempDir = folder_.Path();
+        engine_.DataDir = folder_.Path();
+        engine_.Downloader->OfflineFolder = folder_ / "offline/";
+        for (const std::string& path : ListingPaths()) site_.Serve(path, SitePage("Links", ""));
+        SetEdition(1);
+    }
+    // The engine's connections end before the site does, so that the site's
+    // end waits for none of them.
+    ~SettingsDialogThenRefresh() override {
+        engine_.Downloader = std::make_unique<Mdownload>();
+        UVelkaroShutDown();
+    }
+
+    static std::string MemberPath(const std::string& id) {
+        return "/users/" + id + "/links/submitted?page=1";
+    }
+    // Pages 1 to 10 of the recent listing, then of the popular one.
+    static Texts ListingPaths() {
+        Texts paths;
+        for (const char* listing : {"/links/recent/all/", "/links/popular/recent/all/all/"})
+            for (int page = 1; page <= 10; ++page) paths.push_back(listing + std::to_string(page));
+        return paths;
+    }
+
+    LocalSite site_;
+    ScratchCurrentFolder folder_;
+};
+
+// Add with an empty box gives a member whose ID is empty, and Add with an empty
+// box or with "http://" alone an empty site key, as the dialog has always taken
+// them. The refresh then reads no page for that member and takes no listing
+// item as trusted through the empty key, not even one whose target has no host
+// key. The save lists the member nowhere, numbering the others from 1, and
+// writes the sites as the dialog left them; the member stays in the list.
+TEST_F(SettingsDialogThenRefresh, AnEmptyMemberReadsNoPageAndAnEmptySiteTrustsNoItem) {
+    dialogs_.AnswerInput("");
+    dialogs_.AnswerInput("");
+    dialogs_.AnswerInput("http://");
+    Run([&](TFVSetting& d) {
+        Click(d, "CAdd");
+        Click(d, "CSAdd");
+        Click(d, "CSAdd");
+        EXPECT_EQ(Rows(d.CUsers), (Texts{"alice", "bob", "carol", ""}));
+        EXPECT_EQ(Rows(d.CSites), (Texts{"books.example", "science.example", "music.example", ""}));
+        EXPECT_EQ(dialogs_.Beeps(), 1) << "\"http://\" is the empty key already listed";
+        EXPECT_EQ(d.SiteRow(), 3);
+    });
+    site_.Serve("/links/recent/all/1",
+                SitePage("Links", ListingItemHtml({.id = 70101, .site = "www.books.example"}) +
+                                      ListingItemHtml({.id = 70102, .target = "mailto:nobody"})));
+
+    engine_.RefreshAll();
+
+    Texts requests{MemberPath("alice"), MemberPath("bob"), MemberPath("carol")};
+    for (const std::string& path : ListingPaths()) requests.push_back(path);
+    EXPECT_EQ(site_.Requests(), requests);
+    const std::string trusted = site_.BaseUrl() + PermalinkPath(70101).substr(1);
+    EXPECT_EQ(engine_.SiteLinks.Items(), Texts{trusted});
+
+    engine_.Save();
+
+    EXPECT_EQ(
+        ReadWholeFile(folder_ / InfoFileName),
+        SettingsFileText(site_.BaseUrl(),
+                         {{"alice",
+                           {"http://quandelor.invalid/alice/2", "http://quandelor.invalid/alice/1"},
+                           "http://quandelor.invalid/alice/2"},
+                          {"bob", {}, ""},
+                          {"carol", {}, ""}},
+                         {"books.example", "science.example", "music.example", ""}, {trusted}));
+    EXPECT_EQ(Ids(), (Texts{"alice", "bob", "carol", ""}));
 }
 
 TEST_F(SettingsDialog, FindSelectsAMemberOrSaysItWasNotFound) {
