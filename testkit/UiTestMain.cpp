@@ -1,4 +1,4 @@
-// The entry of the test programs of the program's windows: they run in the
+// The entry of the browser window's test program (ui_web_tests): it runs in the
 // program's own application object, whose event handling reports the errors
 // that a window raises, with the browser engine prepared first and a throw-away
 // browser profile, as in the web tests, and the program's objects in their
