@@ -6,11 +6,13 @@
 // Then the refresh of one large listing, with the log off, on at level 1 (a
 // few texts a page) and on at the trace level 2, which writes a dozen texts for
 // every item, most of them continuations.
+// Every page goes into the scratch file of the temp folder, as the program
+// downloads it: a scratch file is not synced to disk, so the figures are those
+// of the program's refresh and not of the disk.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +25,7 @@
 #include "testkit/LogCapture.h"
 #include "testkit/ProgramGlobals.h"
 #include "testkit/SitePages.h"
+#include "testkit/TempFolder.h"
 #include "testkit/TestApplication.h"
 #include "toolbox/ULarvidData.h"
 #include "toolbox/ULog.h"
@@ -71,20 +74,44 @@ std::string ListingPage(bool popular, int page) {
     return SitePage(popular ? "Popular links" : "Recent links", items);
 }
 
+// A scratch folder in the place of the program's, with the temp folder that
+// the program's start makes there (TempFolder and TempHtmlFile), into which
+// pages are downloaded as scratch files. No "offline" folder: the program
+// never makes it, so it keeps no offline copies unless the user made one
+// (download_bench measures what the copies cost). It is the current folder as
+// well, where "rejected.txt" goes. It outlives every engine.
+struct ScratchProgramFolder : ScratchCurrentFolder {
+    ScratchProgramFolder() {
+        std::filesystem::create_directory(*this / "temp");
+        TempFolder = *this / "temp/";
+        TempHtmlFile = TempPath(TempHtmlName);
+    }
+    ~ScratchProgramFolder() {
+        TempFolder.clear();
+        TempHtmlFile.clear();
+    }
+    ScratchProgramFolder(const ScratchProgramFolder&) = delete;
+    ScratchProgramFolder& operator=(const ScratchProgramFolder&) = delete;
+
+    // Engine's temp folder and offline folder as the program's start sets them.
+    void Equip(MVelkaro& engine) const {
+        engine.TempDir = TempFolder;
+        engine.Downloader->OfflineFolder = *this / "offline/";
+    }
+};
+
+ScratchProgramFolder* TheProgramFolder = nullptr;  // the one of main
+
 // The site, an engine on it and the addresses of its 220 pages, made once.
 struct Setting {
     LocalSite site;
-    QTemporaryDir folder;
     MVelkaro engine;
     std::vector<std::string> urls;  // in the refresh's order
     std::vector<std::string> lasts;
 
     Setting() {
-        QDir::setCurrent(folder.path());  // where "rejected.txt" goes
         engine.Address = site.BaseUrl();
-        engine.TempDir = folder.path().toStdString() + "/";
-        engine.Downloader->OfflineFolder = engine.TempDir + "offline/";
-        QDir(folder.path()).mkdir("offline");
+        TheProgramFolder->Equip(engine);
         for (int m = 0; m < kMembers; ++m) {
             MUser* member = engine.Users->Add();
             member->ID = "member" + std::to_string(m);
@@ -175,13 +202,11 @@ constexpr int kLargeListingItems = 20000;
 
 struct LargeListing {
     LocalSite site;
-    QTemporaryDir folder;
     MVelkaro engine;
 
     LargeListing() {
         engine.Address = site.BaseUrl();
-        engine.TempDir = folder.path().toStdString() + "/";
-        engine.Downloader->OfflineFolder = engine.TempDir + "offline/";
+        TheProgramFolder->Equip(engine);
         std::string items;
         for (int k = 0; k < kLargeListingItems; ++k) items += ListingItemOf(3000000 + k);
         const std::string empty = SitePage("Recent links", "");
@@ -203,7 +228,6 @@ std::unique_ptr<LargeListing> TheLargeListingMade;
 void LargeListingRefresh(benchmark::State& state, int logLevel) {
     if (!TheLargeListingMade) TheLargeListingMade = std::make_unique<LargeListing>();
     LargeListing& listing = *TheLargeListingMade;
-    QDir::setCurrent(listing.folder.path());  // where "rejected.txt" goes
     // The log's window at the level asked for, in a scratch current folder while it lives.
     std::optional<LogCapture> log;
     if (logLevel > 0) log.emplace(logLevel);
@@ -221,10 +245,14 @@ void LargeListingRefresh(benchmark::State& state, int logLevel) {
     if (log) state.counters["log_lines"] = static_cast<double>(log->Lines().size());
 }
 
-// Each after one untimed run; a run of either takes seconds, so the count is
-// fixed rather than left to the library, which would stop after one.
-BENCHMARK(WholeRefresh)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(DownloadSamePages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+// Each after one untimed run. A refresh of the 220 pages takes a fifth of a
+// second or so, much of it waiting for the local site, which other work on the
+// machine stretches now and then: twenty runs even that out, where the library
+// would stop after three.
+BENCHMARK(WholeRefresh)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(DownloadSamePages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+// A run of the large listing with the log at level 2 takes over half a second:
+// the count is fixed rather than left to the library, which would stop after one.
 BENCHMARK_CAPTURE(LargeListingRefresh, log_off, 0)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
@@ -244,6 +272,8 @@ int main(int argc, char** argv) {
     UseTestPlatform();
     QApplication application(argc, argv);
     ProgramGlobals globals;
+    ScratchProgramFolder programFolder;
+    TheProgramFolder = &programFolder;
     SilentDialogs dialogs;
     DialogsOverride quiet(dialogs);
 
