@@ -6,11 +6,14 @@
 // Then the refresh of one large listing, with the log off, on at level 1 (a
 // few texts a page) and on at the trace level 2, which writes a dozen texts for
 // every item, most of them continuations.
+// Every page goes into the scratch file of the temp folder, as the program
+// downloads it: a scratch file is not synced to disk, so the figures are those
+// of the program's refresh and not of the disk.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +26,7 @@
 #include "testkit/LogCapture.h"
 #include "testkit/ProgramGlobals.h"
 #include "testkit/SitePages.h"
+#include "testkit/TempFolder.h"
 #include "testkit/TestApplication.h"
 #include "toolbox/ULarvidData.h"
 #include "toolbox/ULog.h"
@@ -71,20 +75,44 @@ std::string ListingPage(bool popular, int page) {
     return SitePage(popular ? "Popular links" : "Recent links", items);
 }
 
+// A scratch folder in the place of the program's, with the temp folder that
+// the program's start makes there (TempFolder and TempHtmlFile), into which
+// pages are downloaded as scratch files. No "offline" folder: the program
+// never makes it, so it keeps no offline copies unless the user made one
+// (download_bench measures what the copies cost). It is the current folder as
+// well, where "rejected.txt" goes. It outlives every engine.
+struct ScratchProgramFolder : ScratchCurrentFolder {
+    ScratchProgramFolder() {
+        std::filesystem::create_directory(*this / "temp");
+        TempFolder = *this / "temp/";
+        TempHtmlFile = TempPath(TempHtmlName);
+    }
+    ~ScratchProgramFolder() {
+        TempFolder.clear();
+        TempHtmlFile.clear();
+    }
+    ScratchProgramFolder(const ScratchProgramFolder&) = delete;
+    ScratchProgramFolder& operator=(const ScratchProgramFolder&) = delete;
+
+    // Engine's temp folder and offline folder as the program's start sets them.
+    void Equip(MVelkaro& engine) const {
+        engine.TempDir = TempFolder;
+        engine.Downloader->OfflineFolder = *this / "offline/";
+    }
+};
+
+ScratchProgramFolder* TheProgramFolder = nullptr;  // the one of main
+
 // The site, an engine on it and the addresses of its 220 pages, made once.
 struct Setting {
     LocalSite site;
-    QTemporaryDir folder;
     MVelkaro engine;
     std::vector<std::string> urls;  // in the refresh's order
     std::vector<std::string> lasts;
 
     Setting() {
-        QDir::setCurrent(folder.path());  // where "rejected.txt" goes
         engine.Address = site.BaseUrl();
-        engine.TempDir = folder.path().toStdString() + "/";
-        engine.Downloader->OfflineFolder = engine.TempDir + "offline/";
-        QDir(folder.path()).mkdir("offline");
+        TheProgramFolder->Equip(engine);
         for (int m = 0; m < kMembers; ++m) {
             MUser* member = engine.Users->Add();
             member->ID = "member" + std::to_string(m);
@@ -138,14 +166,75 @@ public:
     void Beep() override {}
 };
 
+// Seconds that Body takes.
+template <typename Body>
+double SecondsOf(Body&& body) {
+    const auto start = std::chrono::steady_clock::now();
+    body();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The time of the refresh and of the downloads of its pages over the timed
+// runs of WholeRefresh.
+struct Turns {
+    double refresh = 0;
+    double downloads = 0;
+    benchmark::IterationCount runs = 0;
+};
+Turns TheTurns;
+
+// The refresh, and the same 220 pages downloaded by the same downloader and
+// nothing else, taking turns run by run, each timed on its own, and which goes
+// first changing from run to run. Much of either is waiting (for the disk, for
+// the local site's thread), which other work on a busy machine stretches now
+// and then: taking turns, the two meet the same moments of it, where one
+// benchmark after the other would meet different ones. The table's time is the
+// refresh's, "downloads_ms" the downloads'; its CPU time covers both turns.
 void WholeRefresh(benchmark::State& state) {
     Setting& setting = TheSetting();
-    const std::size_t before = setting.site.Requests().size();
-    WarmedUpEachAfter(
-        state, [&] { setting.Reset(); }, [&] { setting.engine.RefreshAll(); });
+    const std::string target = setting.engine.TempFile(TempHtmlName);
+    std::size_t refreshRequests = 0;
+    const auto refresh = [&] {
+        setting.Reset();
+        const std::size_t before = setting.site.Requests().size();
+        const double seconds = SecondsOf([&] { setting.engine.RefreshAll(); });
+        refreshRequests += setting.site.Requests().size() - before;
+        return seconds;
+    };
+    bool downloaded = true;
+    const auto downloads = [&] {
+        return SecondsOf([&] {
+            for (const std::string& url : setting.urls)
+                downloaded = downloaded && setting.engine.Downloader->Download(url, target) == 0;
+        });
+    };
+    // The untimed run.
+    refresh();
+    downloads();
+    Turns turns;
+    for (auto _ : state) {
+        double refreshSeconds = 0;
+        double downloadSeconds = 0;
+        if (turns.runs % 2 == 0) {
+            refreshSeconds = refresh();
+            downloadSeconds = downloads();
+        } else {
+            downloadSeconds = downloads();
+            refreshSeconds = refresh();
+        }
+        if (!downloaded) {
+            state.SkipWithError("a download failed");
+            return;
+        }
+        state.SetIterationTime(refreshSeconds);
+        turns.refresh += refreshSeconds;
+        turns.downloads += downloadSeconds;
+        ++turns.runs;
+    }
+    TheTurns = turns;
     // The pages that one refresh downloaded, the untimed run counted in.
-    state.counters["pages"] =
-        double(setting.site.Requests().size() - before) / double(state.iterations() + 1);
+    state.counters["pages"] = double(refreshRequests) / double(turns.runs + 1);
+    state.counters["downloads_ms"] = 1000 * turns.downloads / double(turns.runs);
     const int gathered = kMembers * kLastAt;
     if (setting.engine.History.Count() < gathered || setting.engine.SiteLinks.Empty())
         state.SkipWithError("the refresh did not gather what the pages hold");
@@ -153,20 +242,16 @@ void WholeRefresh(benchmark::State& state) {
     state.counters["site_links"] = setting.engine.SiteLinks.Count();
 }
 
-void DownloadSamePages(benchmark::State& state) {
-    Setting& setting = TheSetting();
-    const std::string target = setting.engine.TempFile(TempHtmlName);
-    const bool downloaded = WarmedUp(state, [&] {
-        for (const std::string& url : setting.urls) {
-            if (setting.engine.Downloader->Download(url, target) != 0) {
-                state.SkipWithError("a download failed");
-                return false;
-            }
-        }
-        return true;
-    });
-    if (!downloaded) return;
-    state.counters["pages"] = static_cast<double>(setting.urls.size());
+// The refresh against the downloads of its pages, from the runs in which they
+// took turns.
+void RefreshAgainstItsDownloads(RatioReport& report) {
+    const std::string what = "ratio WholeRefresh / its downloads";
+    if (const std::string why = report.WhyNoFigure("WholeRefresh"); !why.empty())
+        report.NotMeasured(what, why);
+    else if (TheTurns.runs < 2)
+        report.NotMeasured(what, "WholeRefresh ran a single iteration, which is no stable figure");
+    else
+        report.Measured(what, TheTurns.refresh / TheTurns.downloads, 1.3);
 }
 
 // The recent listing's first page holds this many items; every other listing
@@ -175,13 +260,11 @@ constexpr int kLargeListingItems = 20000;
 
 struct LargeListing {
     LocalSite site;
-    QTemporaryDir folder;
     MVelkaro engine;
 
     LargeListing() {
         engine.Address = site.BaseUrl();
-        engine.TempDir = folder.path().toStdString() + "/";
-        engine.Downloader->OfflineFolder = engine.TempDir + "offline/";
+        TheProgramFolder->Equip(engine);
         std::string items;
         for (int k = 0; k < kLargeListingItems; ++k) items += ListingItemOf(3000000 + k);
         const std::string empty = SitePage("Recent links", "");
@@ -203,7 +286,6 @@ std::unique_ptr<LargeListing> TheLargeListingMade;
 void LargeListingRefresh(benchmark::State& state, int logLevel) {
     if (!TheLargeListingMade) TheLargeListingMade = std::make_unique<LargeListing>();
     LargeListing& listing = *TheLargeListingMade;
-    QDir::setCurrent(listing.folder.path());  // where "rejected.txt" goes
     // The log's window at the level asked for, in a scratch current folder while it lives.
     std::optional<LogCapture> log;
     if (logLevel > 0) log.emplace(logLevel);
@@ -221,10 +303,12 @@ void LargeListingRefresh(benchmark::State& state, int logLevel) {
     if (log) state.counters["log_lines"] = static_cast<double>(log->Lines().size());
 }
 
-// Each after one untimed run; a run of either takes seconds, so the count is
-// fixed rather than left to the library, which would stop after one.
-BENCHMARK(WholeRefresh)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(DownloadSamePages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+// Each after one untimed run. A refresh of the 220 pages takes a fifth of a
+// second or so: twenty runs even out what a busy machine does to single ones,
+// where the library would stop after three.
+BENCHMARK(WholeRefresh)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+// A run of the large listing with the log at level 2 takes over half a second:
+// the count is fixed rather than left to the library, which would stop after one.
 BENCHMARK_CAPTURE(LargeListingRefresh, log_off, 0)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
@@ -244,15 +328,17 @@ int main(int argc, char** argv) {
     UseTestPlatform();
     QApplication application(argc, argv);
     ProgramGlobals globals;
+    ScratchProgramFolder programFolder;
+    TheProgramFolder = &programFolder;
     SilentDialogs dialogs;
     DialogsOverride quiet(dialogs);
 
     const int result = RunBenchmarksWithRatios(
         argc, argv,
-        {{"WholeRefresh", "DownloadSamePages", 1.3},
-         {"LargeListingRefresh/log_level_1", "LargeListingRefresh/log_off", 1.5},
+        {{"LargeListingRefresh/log_level_1", "LargeListingRefresh/log_off", 1.5},
          // No target is set for the trace level: its cost is printed for the record.
-         {"LargeListingRefresh/log_level_2", "LargeListingRefresh/log_off", std::nullopt}});
+         {"LargeListingRefresh/log_level_2", "LargeListingRefresh/log_off", std::nullopt}},
+        RefreshAgainstItsDownloads);
     TheSettingMade.reset();
     TheLargeListingMade.reset();
     return result;
