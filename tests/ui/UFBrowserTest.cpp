@@ -557,8 +557,10 @@ TEST_F(BrowserWindow, RefreshGathersNewLinksAndRefillsThePagesFromPage1) {
     EXPECT_EQ(Active(), 1);
     // The nine new links first, then the best of the rest; the link of page 3,
     // active before the refresh, was not read and stays pending.
-    for (int n = 1; n <= 9; ++n)
-        EXPECT_TRUE(window.PageURLs[n - 1].ends_with("/" + std::to_string(60021 - n))) << n;
+    for (int n = 1; n <= 9; ++n) {
+        const std::string& link = window.PageURLs[n - 1];
+        EXPECT_EQ(link.substr(link.rfind('/') + 1), std::to_string(60021 - n)) << n;
+    }
     EXPECT_EQ(window.PageURLs[9], Item(50003));
     EXPECT_EQ(Info(), "12 links remaining");
     EXPECT_EQ(engine_.Users->GetUser(1)->Last, site_.BaseUrl() + "permlink/2009/4/28/60020");
