@@ -145,8 +145,9 @@ void RunningProgram::ReadUntilEnd() {
     const int ended = int(syscall(SYS_pidfd_open, pid_, 0));
     const Clock::time_point deadline = start_ + options_.patience;
     for (bool running = true; running && (outputPipe_ >= 0 || errorPipe_ >= 0);) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        // Rounded up: cut down, the last fraction of a millisecond would count
+        // as none, and the program be killed before its patience ran out.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0 && !run_.timedOut) {
             run_.timedOut = true;
             kill(pid_, SIGKILL);
