@@ -100,6 +100,7 @@ void MProgress::Start(const std::string& Caption, int Min, int Max, bool Interac
 
     Stopped = false;
     window.BStop->setEnabled(true);  // greyed out by the last press of Stop
+    underway_ = true;
 
     // Lets the window paint. Before a non-interactive operation the user's
     // clicks and keys wait until it has ended: the operation walks lists that a
@@ -117,18 +118,34 @@ void MProgress::CentreOnScreen() {
 }
 
 void MProgress::Step() {
-    if (!window_->isVisible()) return;
+    if (!window_->isVisible()) return AnswerWhenDue();
     ++PendingSteps;
     RefreshWhenDue();
 }
 
 void MProgress::Waiting() {
-    if (Interactive && window_->isVisible()) RefreshWhenDue();
+    if (!Interactive) return;
+    if (window_->isVisible())
+        RefreshWhenDue();
+    else
+        AnswerWhenDue();
 }
 
 void MProgress::RefreshWhenDue() {
     const double now = clock_();
     if (now - LastRefresh > kRefreshSeconds) Refresh(now);
+}
+
+// The user has closed the window of an interactive operation that goes on: no
+// progress is shown, but without the messages processed the other windows
+// would neither paint nor take a key until the operation ends, and a program
+// that looks hung for minutes invites a kill, which loses what it gathered.
+void MProgress::AnswerWhenDue() {
+    if (!Interactive || !underway_) return;
+    const double now = clock_();
+    if (now - LastRefresh <= kRefreshSeconds) return;
+    LastRefresh = now;
+    QCoreApplication::processEvents();
 }
 
 void MProgress::Refresh(double now) {
@@ -181,6 +198,7 @@ void MProgress::Refresh(double now) {
 }
 
 void MProgress::Finish() {
+    underway_ = false;
     window_->close();
 }
 

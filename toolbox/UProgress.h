@@ -31,13 +31,15 @@ public:
     // screen. A maximum below the minimum is raised to the minimum.
     void Start(const std::string& Caption, int Min, int Max, bool Interactive, bool ShowBar);
     // Counts one unit of work and refreshes the window when more than half a
-    // second has passed since the last refresh. Does nothing while the window is hidden.
+    // second has passed since the last refresh. While the window is hidden no
+    // step is counted; an interactive operation whose window the user closed
+    // still processes pending messages as often as a shown one would.
     void Step();
     // The operation waits (a download that the server is slow to answer): an
     // interactive operation's window is refreshed as by a step, at most every
     // half second, without counting one; so the windows paint and Stop can be
-    // pressed while it waits. Nothing happens for any other operation, or
-    // while the window is hidden.
+    // pressed while it waits. The user's close of the window only stops the
+    // refreshing. Nothing happens for any other operation, or after Finish.
     void Waiting();
     // Closes (hides) the window.
     void Finish();
@@ -61,10 +63,15 @@ private:
     void Refresh(double now);
     // Refresh, when more than half a second has passed since the last one.
     void RefreshWhenDue();
+    // For an interactive operation whose window the user has closed: pending
+    // messages processed, by the same half-second rule, with no refresh.
+    void AnswerWhenDue();
     void CentreOnScreen();
 
     std::unique_ptr<TFWorking> window_;
     ProgressClock clock_;
+    // Between Start and Finish: a window hidden then was closed by the user.
+    bool underway_ = false;
 };
 
 // The one tracker of the program, created when the module starts.

@@ -373,6 +373,39 @@ TEST_F(ProgressTracker, WaitingRefreshesAnInteractiveWindowWithoutCountingAStep)
     progress_.Finish();
 }
 
+// With its window closed by the user, an interactive operation shows no
+// progress, but the application still processes its pending messages, at the
+// pace of a shown window, at steps and while a download waits: the other
+// windows paint and take their keys. An operation without a Stop button, or
+// one that has finished, processes none.
+TEST_F(ProgressTracker, AClosedWindowStillLetsAnInteractiveOperationProcessMessages) {
+    progress_.Start("Updating...", 0, 10, true, true);
+    StepAt(1001);
+    window_.close();
+    const auto ranAfter = [&](double time, bool wait) {
+        QueuedCall call;
+        now_ = time;
+        wait ? progress_.Waiting() : progress_.Step();
+        return call.ran;
+    };
+    EXPECT_FALSE(ranAfter(1001.25, false));  // within half a second of the last refresh
+    EXPECT_TRUE(ranAfter(1002, false));
+    EXPECT_FALSE(ranAfter(1002.25, true));
+    EXPECT_TRUE(ranAfter(1003, true));
+    EXPECT_TRUE(window_.isHidden());
+    EXPECT_EQ(bar_.value(), 1);  // nothing counted since the close
+    EXPECT_EQ(progress_.PendingSteps, 0);
+    EXPECT_EQ(Text(window_.LElapsed), "Elapsed time: 1s");
+    progress_.Finish();
+    EXPECT_FALSE(ranAfter(1010, false));
+    EXPECT_FALSE(ranAfter(1011, true));
+
+    progress_.Start("Saving...", 1, 10, false, true);
+    window_.close();
+    EXPECT_FALSE(ranAfter(1020, false));
+    progress_.Finish();
+}
+
 // An operation started from a modal window (the browser window is one) must
 // still let the user stop it: a window the modal one blocks takes no clicks.
 TEST_F(ProgressTracker, StopCanBePressedWhileAModalWindowIsOpen) {

@@ -711,6 +711,63 @@ INSTANTIATE_TEST_SUITE_P(ByEscOrTheCloseBox, BrowserWindowClosedDuringARefresh,
                              return NameOf(way.param);
                          });
 
+// The user closes the progress window (Alt+F4, or the window manager's close)
+// during a refresh: it hides, and the refresh goes on without it. While Arash's
+// page is still held, the browser window must paint and take Esc, which
+// presses Stop; without that it would look hung until the whole refresh had
+// ended. The page is released once both were seen: the refresh then ends after
+// Arash, and the window closes.
+TEST_F(BrowserWindow, WithTheProgressWindowClosedTheWindowPaintsAndEscPressesStop) {
+    FollowOnSite("arash", "arash-page-1.html", site_.BaseUrl() + "permlink/2009/4/26/60011",
+                 Answer::Held);
+    FollowOnSite("mina", "no-links.html", "");
+    ServeEmptyListings();
+
+    Texts seen;
+    int paints = 0;
+    struct {
+        bool painted = false;
+        bool stopPressed = false;
+    } whileHeld;
+    std::unique_ptr<EventWatch> windowWatch;
+    QObject steps;
+    WhenVisible<TFWorking>([&](TFWorking& progress) {
+        auto* window = qobject_cast<TFBrowser*>(QApplication::activeModalWidget());
+        if (!window) return;
+        windowWatch = std::make_unique<EventWatch>(window, [&](QEvent::Type type) {
+            if (type == QEvent::Paint) ++paints;
+            if (type == QEvent::Close) seen.push_back("close");
+            if (type == QEvent::Hide) seen.push_back("window hidden");
+        });
+        QueueCloseRequest(&progress);
+        WhenReady(
+            &steps, [&] { return progress.isHidden() && Asked(MemberPage("arash")); },
+            [&, window] {
+                paints = 0;
+                window->update();
+                PressEsc(window);
+            });
+        WhenReady(
+            &steps, [&] { return paints > 0 && !seen.empty(); },
+            [&] {
+                whileHeld.painted = true;
+                whileHeld.stopPressed = progress_.Stopped;
+                site_.Release(MemberPage("arash"));
+            });
+    });
+    OnTheModalWindow([&](TFBrowser& window) {
+        EXPECT_TRUE(WaitUntil([&] { return AllPagesDone(*window.ThePages); }));
+        QueueClick(window.BRefresh);
+    });
+    engine_.ShowBrowser();
+    EXPECT_TRUE(whileHeld.painted);
+    EXPECT_TRUE(whileHeld.stopPressed);
+    EXPECT_EQ(seen, (Texts{"close", "close", "window hidden"}));
+    EXPECT_EQ(engine_.Users->GetUser(1)->Links.Count(), 9);
+    EXPECT_FALSE(Asked(MemberPage("mina")));
+    EXPECT_FALSE(Asked("/links/recent/all/1"));
+}
+
 // Queues the user's click on the tab of page N.
 void QueueClickOnTab(TFBrowser& window, int n) {
     QTabBar* tabs = window.ThePages->tabBar();
