@@ -105,7 +105,7 @@ void MVelkaro::Load() {
     } else {
         // A cancelled box answers with its initial text. The prompt's question
         // mark is the program's own, as users know it: it stays.
-        setaddress(
+        SetAddressOrDefault(
             CurrentDialogs().Input("Address", "Please enter the address?", DefaultAddress).text);
         Log->Add("Setting file not found!", 1);
     }
@@ -126,7 +126,7 @@ void MVelkaro::LoadSettings(const std::string& fileName) {
     Mini store;
     store.LoadFromFile(fileName);
     store.RequireAnySection({"Quandelor", "Users", "Sites"});
-    setaddress(store.ReadString("Quandelor", "Address", DefaultAddress));
+    SetAddressOrDefault(store.ReadString("Quandelor", "Address", DefaultAddress));
     Log->Add("Loading users", 1);
     const int count = store.ReadInteger("Users", "Count", 0);
     StringList listed;
@@ -210,17 +210,25 @@ int MVelkaro::Rebase(StringList& links, const std::string& from) const {
     return failures;
 }
 
-bool MVelkaro::setaddress(const std::string& address) {
+AddressChange MVelkaro::setaddress(const std::string& address) {
     std::string normalised = address;
     RemoveBlanks(normalised);
     if (normalised.empty()) {
         // Rebasing onto an empty address would strip every stored link of its
         // scheme and host for good.
         Log->Add("MVelkaro.setaddress(): empty address, nothing applied", 1);
-        return false;
+        return AddressChange::Empty;
     }
     if (normalised.back() != '/') normalised += '/';
     if (normalised.find("://") == std::string::npos) normalised = "http://" + normalised;
+    if (!IsSiteAddress(normalised)) {
+        // A typo such as "htp://x" would move every stored link under it, where
+        // no rebase can take it from again: each would be lost to the history
+        // and its story shown again.
+        Log->AddFmt("MVelkaro.setaddress(): %s is no web address, nothing applied", {normalised},
+                    1);
+        return AddressChange::Refused;
+    }
     // The links were stored under the address in use until now.
     const std::string from = std::exchange(Address, std::move(normalised));
 
@@ -239,5 +247,9 @@ bool MVelkaro::setaddress(const std::string& address) {
     }
     Progress->Finish();
     if (failures > 0) Log->AddFmt("%d error!", {failures}, 1);
-    return true;
+    return AddressChange::Applied;
+}
+
+void MVelkaro::SetAddressOrDefault(const std::string& address) {
+    if (setaddress(address) != AddressChange::Applied) setaddress(DefaultAddress);
 }

@@ -12,6 +12,13 @@
 class PageRing;
 class TFVSetting;
 
+// What MVelkaro::setaddress made of the address it was given.
+enum class AddressChange {
+    Applied,  // the site address now, every stored link moved onto it
+    Empty,    // blanks alone: nothing changed
+    Refused,  // no http or https site: nothing changed, so no link is stranded
+};
+
 // The engine: the site's address, the followed members, the trusted sites, the
 // pending links gathered from the trusted sites, the history of every link
 // address gathered, and the downloader through which every page is fetched.
@@ -32,9 +39,15 @@ public:
     // "links.txt" is not written either.
     void Save();
     // Makes Address the site address and rebases every stored link onto it,
-    // from the address in use until now. An address of blanks alone changes
-    // nothing and gives false.
-    bool setaddress(const std::string& address);
+    // from the address in use until now: without blanks, ending with "/", and
+    // with "http://" in front when it holds no "://". An address of blanks
+    // alone, or one that names no http or https site once so made, changes
+    // nothing.
+    AddressChange setaddress(const std::string& address);
+    // Setaddress, or, when Address cannot be applied, of the default address:
+    // what the start-up does with the address box's answer and with the
+    // settings file's address.
+    void SetAddressOrDefault(const std::string& address);
     // Rebases Links onto the site address from the site address From; counts
     // the links that cannot be rebased, which stay as they were.
     int Rebase(StringList& links, const std::string& from) const;

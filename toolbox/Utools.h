@@ -77,6 +77,12 @@ int TrimWebAddress(std::string& address);
 // other address.
 bool RebaseAddress(const std::string& base, std::string& address, std::string_view from = {});
 
+// Whether Address can be the site address that every link is rebased onto: it
+// begins with "http://" or "https://" in any letter case and names a host. A
+// link moved onto any other could not be moved again, by RebaseAddress or by
+// hand in the settings dialog.
+bool IsSiteAddress(std::string_view address);
+
 // The mail address of a mail link's text: cut before its first "?"; the empty
 // text when no "@" remains.
 std::string CleanMailto(std::string_view text);

@@ -134,28 +134,39 @@ bool DropSitePath(std::string_view& path, std::string_view site) {
     return true;
 }
 
+// What follows "http://" or "https://" at the start of Address, letter case
+// ignored; nothing for an address of another scheme or of none.
+std::optional<std::string_view> AfterWebScheme(std::string_view address) {
+    for (std::string_view scheme : {kHttp, kHttps})
+        if (address.size() >= scheme.size() &&
+            SameTextFolded(address.substr(0, scheme.size()), scheme))
+            return address.substr(scheme.size());
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool RebaseAddress(const std::string& base, std::string& address, std::string_view from) {
     const std::string lower = LowerCase(address);
-    std::string rest;
-    if (StartsWith(kHttp, lower))
-        rest = CopyTillEndS(lower, kHttp);
-    else if (StartsWith(kHttps, lower))
-        rest = CopyTillEndS(lower, kHttps);
-    else {
+    const std::optional<std::string_view> rest = AfterWebScheme(lower);
+    if (!rest) {
         Log->AddFmt("MVelkaro.setaddress(): Problem changing %s to %s!", {address, base}, 1);
         return false;
     }
     // The site's own path belongs to the site address, not to the link: left in
     // the link's path it would follow the new address's path a second time,
     // whatever scheme or host the link was stored under.
-    const std::string afterHost = CopyTillEndS(rest, "/");
+    const std::string afterHost = CopyTillEndS(*rest, "/");
     std::string_view path = afterHost;
     if (!DropSitePath(path, from.empty() ? std::string_view(base) : from)) DropSitePath(path, base);
     address = base;
     address += path;
     return true;
+}
+
+bool IsSiteAddress(std::string_view address) {
+    const std::optional<std::string_view> host = AfterWebScheme(address);
+    return host && !host->empty() && host->front() != '/';
 }
 
 std::string CleanMailto(std::string_view text) {

@@ -99,8 +99,9 @@ void PrintLines(const StringList& lines) {
 }
 
 // The site address as the start-up sets it, without the rest of the start-up:
-// the one that "Info.ini" names, or the default address when there is no
-// settings file (the start-up's address box, answered with its initial text).
+// the one that "Info.ini" names, or the default address when that names no web
+// site or there is no settings file (the start-up's address box, answered with
+// its initial text).
 void SetAddressFromSettings(MVelkaro& engine) {
     const std::string settingsFile = ProgramFolder() + InfoFileName;
     std::string address = DefaultAddress;
@@ -109,7 +110,7 @@ void SetAddressFromSettings(MVelkaro& engine) {
         store.LoadFromFile(settingsFile);
         address = store.ReadString("Quandelor", "Address", DefaultAddress);
     }
-    engine.setaddress(address);
+    engine.SetAddressOrDefault(address);
 }
 
 int LoadSave(MVelkaro& engine, const std::vector<std::string>& arguments) {

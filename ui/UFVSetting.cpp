@@ -230,9 +230,12 @@ void TFVSetting::Button1Click() {
 void TFVSetting::Button2Click() {
     // The links on the pages move with the pending links, from the address in
     // use until now: leaving a page then takes its link out of the lists, and
-    // no link is shown again. An address that is not applied moves nothing.
+    // no link is shown again. An address that is not applied moves nothing,
+    // and the box shows the address in use again.
     const std::string from = Engine->Address;
-    if (Engine->setaddress(Eaddress->text().toStdString()) && Ring) Ring->Rebase(*Engine, from);
+    const AddressChange change = Engine->setaddress(Eaddress->text().toStdString());
+    if (change == AddressChange::Applied && Ring) Ring->Rebase(*Engine, from);
+    if (change == AddressChange::Refused) Refuse();  // a typo the user may not have seen
     Eaddress->setText(QString::fromStdString(Engine->Address));
 }
 

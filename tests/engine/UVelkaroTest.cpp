@@ -22,6 +22,7 @@
 #include "testkit/ProgressInPlace.h"
 #include "testkit/SampleSettings.h"
 #include "testkit/ScriptedDialogs.h"
+#include "testkit/SettingsFile.h"
 #include "toolbox/UWorking.h"
 #include "toolbox/Utools.h"
 
@@ -116,11 +117,52 @@ TEST_F(EngineFiles, FirstRunRefusingTheStarterFileAsksForTheAddress) {
     EXPECT_EQ(ReadWholeFile("links.txt"), "");
 }
 
-TEST_F(EngineFiles, ACancelledAddressBoxGivesTheDefaultAddress) {
-    dialogs_.Answer(DialogButton::No);
-    dialogs_.CancelInput();
-    engine_->Load();
-    EXPECT_EQ(engine_->Address, DefaultAddress + "/");
+// The first start's box answered with no address, or with one that names no
+// web site, gives the default address as a cancel does: a start with an
+// empty or a mistyped address would read no page and store every link it
+// gathers where no later address can move it from.
+TEST_F(EngineFiles, AnAddressBoxCancelledOrAnsweredWithNoWebSiteGivesTheDefaultAddress) {
+    for (const char* answer : std::initializer_list<const char*>{
+             "", "htp://x", "FTP://quandelor.invalid", "http://", nullptr}) {
+        const std::string shown = answer ? '"' + std::string(answer) + '"' : "cancelled";
+        SCOPED_TRACE(shown);
+        MVelkaro& engine = Restart();
+        fs::remove("links.txt");
+        dialogs_.Answer(DialogButton::No);
+        answer ? dialogs_.AnswerInput(answer) : dialogs_.CancelInput();
+        engine.Load();
+        EXPECT_EQ(engine.Address, DefaultAddress + "/");
+        engine.Save();
+        EXPECT_EQ(ReadWholeFile(SettingsFile()),
+                  "[quandelor]\r\naddress=http://quandelor.invalid/\r\n\r\n[users]\r\ncount=0\r\n"
+                  "\r\n[sites]\r\nurl_count=0\r\nlinks_count=0\r\n\r\n");
+        EXPECT_EQ(ReadWholeFile("links.txt"), "");
+        fs::remove(SettingsFile());
+    }
+}
+
+// A settings file whose address names no web site, as an earlier build could
+// save after a typo, is read as one with no address: the default address, and
+// every stored link moved onto it.
+TEST_F(EngineFiles, AStoredAddressThatNamesNoWebSiteGivesTheDefaultAddress) {
+    for (const char* stored : {"htp://x/", "ftp://old.invalid/", "http:///"}) {
+        SCOPED_TRACE(stored);
+        WriteWholeFile(SettingsFile(), std::string("[Quandelor]\r\nAddress=") + stored +
+                                           "\r\n[Users]\r\nCount=1\r\nID1=pia\r\n"
+                                           "[pia]\r\nID=pia\r\nOld_Count=1\r\n"
+                                           "Old_S1=http://old.invalid/P/1\r\n"
+                                           "Last=http://old.invalid/P/1\r\n");
+        WriteWholeFile("links.txt", "http://old.invalid/P/1\r\n");
+        MVelkaro& engine = Restart();
+        engine.Load();
+        EXPECT_EQ(engine.Address, DefaultAddress + "/");
+        engine.Save();
+        const std::string link = "http://quandelor.invalid/p/1";
+        EXPECT_EQ(ReadWholeFile(SettingsFile()),
+                  SettingsFileText(DefaultAddress + "/", {{"pia", {link}, link}}));
+        EXPECT_EQ(ReadWholeFile("links.txt"), link + "\r\n");
+    }
+    fs::remove("links.txt");
 }
 
 TEST_F(EngineFiles, TheStarterFileIsDownloadedAndLoadedAtOnce) {
@@ -156,26 +198,57 @@ TEST_F(EngineFiles, TheAddressIsNormalised) {
         {"https://quandelor.invalid", "https://quandelor.invalid/"},
         {"quandelor.invalid/", "http://quandelor.invalid/"},
         {"http://quandelor.invalid/", "http://quandelor.invalid/"},
-        {"ftp://quandelor.invalid/new", "ftp://quandelor.invalid/new/"},
-        {"q.invalid/x://y", "q.invalid/x://y/"},
+        {"HTTPS://Quandelor.invalid/Q", "HTTPS://Quandelor.invalid/Q/"},
+        {"http:/quandelor.invalid", "http://http:/quandelor.invalid/"},
     };
     for (const auto& [typed, address] : cases) {
-        engine_->setaddress(typed);
+        EXPECT_EQ(engine_->setaddress(typed), AddressChange::Applied) << typed;
         EXPECT_EQ(engine_->Address, address) << typed;
     }
 }
 
-TEST_F(EngineFiles, AnEmptyOrBlankAddressAppliesNothing) {
+// An empty address, or one that names no http or https site once normalised,
+// is not applied: the address and every stored link stay as they were, since
+// a link moved under another scheme, or under no host, can never be moved
+// back onto the site.
+TEST_F(EngineFiles, AnAddressThatNamesNoWebSiteAppliesNothing) {
+    struct Case {
+        const char* typed;
+        AddressChange change;
+        std::string logged;
+    };
+    const auto refused = [](const char* address) {
+        return "MVelkaro.setaddress(): " + std::string(address) +
+               " is no web address, nothing applied";
+    };
+    const std::string empty = "MVelkaro.setaddress(): empty address, nothing applied";
+    const Case cases[] = {
+        {"", AddressChange::Empty, empty},
+        {" \t ", AddressChange::Empty, empty},
+        {"htp://x", AddressChange::Refused, refused("htp://x/")},
+        {"ftp://quandelor.invalid/new", AddressChange::Refused,
+         refused("ftp://quandelor.invalid/new/")},
+        {"q.invalid/x://y", AddressChange::Refused, refused("q.invalid/x://y/")},
+        {"http://", AddressChange::Refused, refused("http://")},
+        {"HTTPS:///permlink", AddressChange::Refused, refused("HTTPS:///permlink/")},
+    };
+    const std::string link = "http://quandelor.invalid/p/1";
     engine_->setaddress("quandelor.invalid");
-    Follow("pia", {"http://quandelor.invalid/p/1"}, "http://quandelor.invalid/p/1");
-    engine_->History = {"http://quandelor.invalid/p/1"};
-    for (const char* typed : {"", " \t "}) {
-        engine_->setaddress(typed);
-        EXPECT_EQ(engine_->Address, "http://quandelor.invalid/") << typed;
-        EXPECT_EQ(engine_->History.Items(), Lines{"http://quandelor.invalid/p/1"});
-        EXPECT_EQ(engine_->Users->GetUser(1)->Last, "http://quandelor.invalid/p/1");
+    Follow("pia", {link}, link);
+    engine_->History = {link};
+    engine_->SiteLinks = {link};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        progress_.Window()->LCaption->clear();
+        EXPECT_EQ(engine_->setaddress(c.typed), c.change);
+        EXPECT_EQ(engine_->Address, "http://quandelor.invalid/");
+        EXPECT_EQ(engine_->History.Items(), Lines{link});
+        EXPECT_EQ(engine_->SiteLinks.Items(), Lines{link});
+        EXPECT_EQ(engine_->Users->GetUser(1)->Links.Items(), Lines{link});
+        EXPECT_EQ(engine_->Users->GetUser(1)->Last, link);
+        EXPECT_EQ(progress_.Window()->LCaption->text(), "");  // no "Applying...." window
+        EXPECT_TRUE(Logged(c.logged)) << log_.Text();
     }
-    EXPECT_TRUE(Logged("MVelkaro.setaddress(): empty address, nothing applied"));
 }
 
 TEST_F(EngineFiles, EveryStoredLinkIsRebasedOntoTheNewAddressOrCounted) {

@@ -697,6 +697,67 @@ TEST_F(SettingsDialog, ApplyMovesTheLinksFromTheOldAddressKeepingOneCopyOfTheSit
               (Texts{after + "permlink/1", after + "permlink/2", after + "permlink/3"}));
 }
 
+// A typo in the scheme ("htp://x") or an address without a host would move
+// every stored link where no later address can move it from. Apply refuses
+// such an address with a beep, and blanks alone without one: the box shows
+// the address in use again, and no pending link, page or history entry moves,
+// so a save writes the files as before. The right address then moves them all.
+TEST_F(SettingsDialog, AnAddressThatNamesNoWebSiteIsRefusedAndMovesNoLink) {
+    SetEdition(1);
+    ScratchCurrentFolder folder;
+    engine_.DataDir = folder.Path();
+    const std::string old = "http://quandelor.invalid/permlink/2009/4/6/";
+    MUser& alice = *engine_.Users->GetUser(1);
+    alice.Links = {old + "2", old + "1"};
+    alice.Last = old + "2";
+    engine_.SiteLinks = {old + "3"};
+    engine_.History = {old + "1", old + "2", old + "3"};
+    PageRing ring;
+    ring.PageCount = 4;
+    ring.Fill(engine_);
+    const Texts pages = ring.PageURLs.Items();
+    engine_.Save();
+    const std::string settings = ReadWholeFile(folder / InfoFileName);
+    const std::string history = ReadWholeFile("links.txt");
+    const std::string right = "https://quandelor.invalid/";
+
+    Run(
+        [&](TFVSetting& d) {
+            const auto apply = [&](const char* typed) {
+                d.Eaddress->clear();
+                QTest::keyClicks(d.Eaddress, typed);
+                QTest::mouseClick(d.Button2, Qt::LeftButton);
+            };
+            for (const auto& [typed, beeps] :
+                 {std::pair{"htp://x", 1}, {"ftp://x", 2}, {"http://", 3}, {" \t ", 3}}) {
+                SCOPED_TRACE(typed);
+                apply(typed);
+                EXPECT_EQ(dialogs_.Beeps(), beeps);
+                EXPECT_EQ(d.Eaddress->text(), "http://quandelor.invalid/");
+                EXPECT_EQ(ring.PageURLs.Items(), pages);
+                engine_.Save();  // as the save timer does while the dialog is open
+                EXPECT_EQ(ReadWholeFile(folder / InfoFileName), settings);
+                EXPECT_EQ(ReadWholeFile("links.txt"), history);
+            }
+            apply("https://quandelor.invalid");
+            EXPECT_EQ(dialogs_.Beeps(), 3);
+            EXPECT_EQ(d.Eaddress->text().toStdString(), right);
+        },
+        &ring);
+
+    const std::string moved = right + "permlink/2009/4/6/";
+    EXPECT_EQ(ring.PageURLs.Items(), (Texts{moved + "3", moved + "2", moved + "1", right}));
+    engine_.Save();
+    EXPECT_EQ(ReadWholeFile(folder / InfoFileName),
+              SettingsFileText(right,
+                               {{"alice", {moved + "2", moved + "1"}, moved + "2"},
+                                {"bob", {}, ""},
+                                {"carol", {}, ""}},
+                               Sites(), {moved + "3"}));
+    EXPECT_EQ(ReadWholeFile("links.txt"), moved + "1\r\n" + moved + "2\r\n" + moved + "3\r\n");
+    UVelkaroShutDown();
+}
+
 // The pages on show move with the pending links at each Apply, from the address
 // in use until then; an address of blanks alone applies nothing and moves
 // nothing. Each page's link stays the very text of its pending copy, and the
