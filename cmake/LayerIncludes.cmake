@@ -7,7 +7,30 @@
 #         -DSYSTEM=<folder>,<folder>,... -DSTAMP=<file> -P LayerIncludes.cmake
 # which names every such include with what to include instead and fails, or
 # else touches STAMP. SYSTEM holds the compiler's own include folders.
-# tests/layers/BuildProbes.cmake includes it for velkaro_climbing_includes.
+# tests/layers/BuildProbes.cmake includes it for velkaro_climbing_includes,
+# and the top-level CMakeLists.txt for velkaro_checked_files.
+
+# Every name of a C or C++ source or header: those g++ tells by their
+# extension, and the usual ones of inline and template parts and of modules.
+# The check reads each file so named, whatever kind a folder holds, so that a
+# ".cc" source or a ".hpp" header is checked as a ".cpp" or a ".h" is.
+set(velkaro_checked_names
+    *.c *.cc *.cp *.cxx *.cpp *.CPP *.c++ *.C *.ixx *.cppm
+    *.h *.hh *.H *.hp *.hxx *.hpp *.HPP *.h++ *.tcc *.inl *.ipp *.txx)
+
+# Sets Out to every file under the folders Folders (a list) of Root whose
+# name the check reads. Further arguments go to file(GLOB_RECURSE) before the
+# patterns (CONFIGURE_DEPENDS).
+function(velkaro_checked_files root folders out)
+  set(patterns "")
+  foreach(folder IN LISTS folders)
+    foreach(name IN LISTS velkaro_checked_names)
+      list(APPEND patterns "${root}/${folder}/${name}")
+    endforeach()
+  endforeach()
+  file(GLOB_RECURSE files ${ARGN} ${patterns})
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
 
 # Appends to the list Out each include of File that climbs out of its folder
 # or starts at the root, as "<file>: <the include line> <what to include
@@ -54,11 +77,9 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   string(REPLACE "," ";" folders "${FOLDERS}")
   string(REPLACE "," ";" system "${SYSTEM}")
   set(climbing "")
-  foreach(folder IN LISTS folders)
-    file(GLOB_RECURSE sources "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
-    foreach(source IN LISTS sources)
-      velkaro_climbing_includes("${source}" "${system}" climbing)
-    endforeach()
+  velkaro_checked_files("${ROOT}" "${folders}" sources)
+  foreach(source IN LISTS sources)
+    velkaro_climbing_includes("${source}" "${system}" climbing)
   endforeach()
   if(climbing)
     # Indented, so that CMake prints each line whole instead of reflowing it.
